@@ -1,0 +1,71 @@
+#include "content/Scenes.h"
+
+#include <map>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace content {
+
+namespace {
+std::map<std::string, SceneBuilder>& Builders() {
+  static std::map<std::string, SceneBuilder> builders;
+  return builders;
+}
+std::vector<std::pair<std::string, SetupStep>>& Setups() {
+  static std::vector<std::pair<std::string, SetupStep>> setups;
+  return setups;
+}
+
+// Stands in for the game scene until the game's own scene builder is registered.
+void BuildPlaceholderScene(const platform::AppOptions&) {
+  auto* root = platform::GameObject::Create("World");
+  auto* island = platform::GameObject::Create("Island", root->transform());
+  island->transform()->localPosition({0.0f, 0.0f, 5.0f});
+  island->tag = "MainIsland";
+  auto* animal = platform::GameObject::Create("Animal", island->transform());
+  animal->layer = 8;
+  animal->tag = "Creature";
+}
+}  // namespace
+
+void RegisterScene(const std::string& name, SceneBuilder builder) { Builders()[name] = std::move(builder); }
+void RegisterSetup(const std::string& name, SetupStep step) {
+  for (auto& [n, s] : Setups())
+    if (n == name) {
+      s = std::move(step);
+      return;
+    }
+  Setups().emplace_back(name, std::move(step));
+}
+bool HasScene(const std::string& name) { return Builders().count(name) > 0; }
+
+std::vector<std::string> SceneNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : Builders()) names.push_back(name);
+  return names;
+}
+
+// Every scene and setup step of the game is registered here, and only here.
+void RegisterScenes() {
+  if (!HasScene("game")) RegisterScene("game", BuildPlaceholderScene);
+}
+
+int Install(const platform::AppOptions& options, std::string& error) {
+  RegisterScenes();
+  for (const auto& [name, step] : Setups()) {
+    if (!step(options, error)) return 1;
+  }
+  const std::string scene = options.showcase.empty() ? "game" : options.showcase;
+  auto it = Builders().find(scene);
+  if (it == Builders().end()) {
+    error = "unknown showcase \"" + scene + "\"";
+    return 2;
+  }
+  SceneBuilder builder = it->second;
+  platform::SceneManager::SetSceneBuilder([builder, options] { builder(options); });
+  platform::SceneManager::LoadFirstScene();
+  return 0;
+}
+
+}  // namespace content

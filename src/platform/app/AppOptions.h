@@ -1,0 +1,34 @@
+#pragma once
+// Command-line options of `arkisles`, parsed once by the app and read by content and modules.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct AppOptions {
+  bool headless = false;
+  int frames = -1;                  // -1: run until quit (headless default: 1 frame... see usage)
+  std::optional<uint32_t> seed;     // shared random source seed
+  std::string dataDir;              // empty: the per-user data folder
+  std::string dumpState;            // JSON scene snapshot written after the run
+  int level = 0;                    // 0: from saved progress
+  std::string script;               // timed input script
+  std::string screenshot;           // PNG of the last frame
+  std::string showcase;             // name of a showcase scene instead of the game
+  bool autoplay = false;
+  int width = 540, height = 960;    // window size in window units
+};
+
+struct ParseResult {
+  bool ok = true;
+  bool helpRequested = false;
+  std::string error;  // names the bad flag or value
+};
+
+// Parses argv[1..]; on error `ok` is false and `error` says what is wrong.
+ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& out);
+std::string AppUsage();
+
+}  // namespace platform
