@@ -5,7 +5,7 @@
 
 namespace platform {
 
-int RunWindowed(const AppOptions&) {
+int RunWindowed(const AppOptions&, const InstallContent&) {
   std::fprintf(stderr, "arkisles: this build has no window yet; run with --headless\n");
   return 1;
 }

@@ -31,6 +31,7 @@ struct CoroutineState {
   Component* owner = nullptr;  // set while scheduled
   bool scheduled = false;
   bool done = false;
+  uint64_t generation = 0;  // grows on every start, so stale scheduler entries are skipped
   WaitKind wait = WaitKind::None;
   double until = 0.0;
   int64_t frameBegun = 0;

@@ -62,7 +62,6 @@ class GameObject final : public Object {
   friend class Runtime;
   friend class Scene;
   friend class Transform;
-  friend GameObject* Instantiate(const GameObject*, const Vector3*, const Quaternion*, Transform*, bool);
   explicit GameObject(std::string objectName);
 
   Component* AttachComponent(std::unique_ptr<Component> c, const Component::TypeInfo* type);
@@ -74,7 +73,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInTree_ = true;
   bool destroyPending_ = false;
-  bool everActive_ = false;
+  bool lastActive_ = false;  // active in hierarchy when last synced
   std::vector<std::unique_ptr<Component>> components_;
   size_t poolIndex_ = 0;
 };

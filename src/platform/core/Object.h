@@ -13,6 +13,7 @@
 namespace platform {
 
 class Object;
+class Runtime;
 
 namespace detail {
 struct Handle {
@@ -65,6 +66,7 @@ class Object {
   const std::shared_ptr<detail::Handle>& GetHandle() const { return handle_; }
 
  protected:
+  friend class Runtime;
   // Clears the handle: every Ref to this object reads empty from now on.
   void ReleaseHandle() { handle_->target = nullptr; }
 

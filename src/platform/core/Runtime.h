@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -85,7 +86,8 @@ class Runtime {
   friend void Destroy(Object*, float);
   friend void DestroyImmediate(Object*);
   friend void DontDestroyOnLoad(GameObject*);
-  friend GameObject* Instantiate(const GameObject*, const Vector3*, const Quaternion*, Transform*, bool);
+  friend GameObject* detail::InstantiateMapped(const GameObject*, const Vector3*, const Quaternion*,
+                                               Transform*, bool, const Object*, Object**);
 
   struct SystemEntry {
     int order;
@@ -103,7 +105,14 @@ class Runtime {
   GameObject* NewObject(const std::string& name, Scene* scene, Transform* parent);
   Scene* CreationScene() const;
   void MoveToScene(GameObject* root, Scene* scene);
-  void ActivateHierarchy(GameObject* root);  // after a scene went live / an object joined one
+  void MakeSurvivor(GameObject* object);
+  // Recomputes active-in-tree below `root` and runs Awake/OnEnable/OnDisable where it changed.
+  void ActivateHierarchy(GameObject* root);
+  void SyncObject(GameObject* go, bool parentActiveInTree);
+  GameObject* InstantiateImpl(const GameObject* original, const Vector3* position, const Quaternion* rotation,
+                              Transform* parent, bool worldPositionStays, const Object* find, Object** found);
+  GameObject* CloneTree(const GameObject* src, Scene* scene, Transform* parent,
+                        std::unordered_map<const Object*, Object*>& map);
 
   // component state machine
   void ComponentBecameLive(Component* c);
@@ -145,6 +154,7 @@ class Runtime {
 
   SceneManager::Builder builder_;
   bool reloadRequested_ = false;
+  double fixedAccumulator_ = 0.0;
   int loadCount_ = 0;
   bool shuttingDown_ = false;
 };

@@ -81,6 +81,7 @@ class Transform final : public Component {
 
  private:
   friend class GameObject;
+  friend class Runtime;
   void MarkWorldDirty();
   void UpdateWorld() const;
   void AttachTo(Transform* newParent, int index);
