@@ -77,7 +77,10 @@ class Transform final : public Component {
 
   // Grows every time the world pose may have changed (own change or one above); backends
   // compare it with what they pushed last.
-  uint64_t changeStamp() const { return changeStamp_; }
+  uint64_t changeStamp() const {
+    UpdateWorld();  // a clean node bumps its stamp on the next change
+    return changeStamp_;
+  }
 
  private:
   friend class GameObject;
