@@ -67,8 +67,7 @@ void CoroutineScheduler::Start(const std::shared_ptr<detail::CoroutineState>& st
   state->owner = owner;
   state->scheduled = true;
   state->child.reset();
-  state->generation++;
-  running_.push_back({state, state->generation});
+  ++running_;
   Resume(state);
 }
 
@@ -78,15 +77,14 @@ void CoroutineScheduler::Unschedule(const std::shared_ptr<detail::CoroutineState
   state->wait = detail::WaitKind::None;
   state->predicate = nullptr;
   state->child.reset();
+  state->waitSerial++;  // whatever queue entry it has is stale now
+  --running_;
   Component* owner = state->owner;
   state->owner = nullptr;
   if (owner) {
     auto& list = owner->coroutines_;
     list.erase(std::remove(list.begin(), list.end(), state), list.end());
   }
-  // Its entry in running_ goes stale and is dropped at the next compaction.
-  ++stoppedSlots_;
-  if (passDepth_ == 0 && stoppedSlots_ > 64 && stoppedSlots_ * 2 > running_.size()) Compact();
 }
 
 void CoroutineScheduler::Stop(const std::shared_ptr<detail::CoroutineState>& state) {
@@ -102,8 +100,32 @@ void CoroutineScheduler::Resume(const std::shared_ptr<detail::CoroutineState>& s
   auto keep = state;
   state->wait = detail::WaitKind::None;
   state->predicate = nullptr;
+  state->waitSerial++;
   state->handle.resume();
-  if (state->handle.done()) Finish(state);
+  if (state->handle.done()) {
+    Finish(state);
+  } else if (state->scheduled) {
+    Enqueue(state);
+  }
+}
+
+void CoroutineScheduler::Enqueue(const std::shared_ptr<detail::CoroutineState>& state) {
+  Entry e{state, state->waitSerial};
+  switch (state->wait) {
+    case detail::WaitKind::NextFrame:
+    case detail::WaitKind::Until: frameWaits_.push_back(std::move(e)); break;
+    case detail::WaitKind::EndOfFrame: endOfFrameWaits_.push_back(std::move(e)); break;
+    case detail::WaitKind::GameTime:
+      gameTimers_.push_back({state->until, timerOrder_++, std::move(e)});
+      std::push_heap(gameTimers_.begin(), gameTimers_.end(), Later{});
+      break;
+    case detail::WaitKind::RealTime:
+      realTimers_.push_back({state->until, timerOrder_++, std::move(e)});
+      std::push_heap(realTimers_.begin(), realTimers_.end(), Later{});
+      break;
+    case detail::WaitKind::None:
+    case detail::WaitKind::Child: break;  // resumed by its child's end
+  }
 }
 
 void CoroutineScheduler::Finish(const std::shared_ptr<detail::CoroutineState>& state) {
@@ -116,56 +138,66 @@ void CoroutineScheduler::Finish(const std::shared_ptr<detail::CoroutineState>& s
   }
 }
 
-void CoroutineScheduler::RunPass(bool endOfFrame) {
-  ++passDepth_;
+void CoroutineScheduler::RunTimers(std::vector<Timer>& heap, double now) {
   const int64_t frame = Time::frameCount();
-  // Sequences started during this pass wait for the next one.
-  const size_t count = running_.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (!running_[i].valid()) continue;
-    std::shared_ptr<detail::CoroutineState> s = running_[i].state;
-    bool ready = false;
-    switch (s->wait) {
-      case detail::WaitKind::EndOfFrame: ready = endOfFrame; break;
-      case detail::WaitKind::NextFrame: ready = !endOfFrame && frame > s->frameBegun; break;
-      case detail::WaitKind::GameTime:
-        ready = !endOfFrame && frame > s->frameBegun && Time::time() >= s->until;
-        break;
-      case detail::WaitKind::RealTime:
-        ready = !endOfFrame && frame > s->frameBegun && Time::unscaledTime() >= s->until;
-        break;
-      case detail::WaitKind::Until:
-        ready = !endOfFrame && frame > s->frameBegun && (!s->predicate || s->predicate());
-        break;
-      case detail::WaitKind::None:
-      case detail::WaitKind::Child: break;
+  std::vector<Timer> notYet;  // due, but begun this very frame
+  while (!heap.empty() && heap.front().until <= now) {
+    std::pop_heap(heap.begin(), heap.end(), Later{});
+    Timer t = std::move(heap.back());
+    heap.pop_back();
+    if (!t.entry.valid()) continue;
+    if (t.entry.state->frameBegun >= frame) {
+      notYet.push_back(std::move(t));
+      continue;
     }
-    if (ready && s->scheduled && s->generation == running_[i].generation) Resume(s);
+    Resume(t.entry.state);
   }
-  --passDepth_;
-  if (passDepth_ == 0) Compact();
+  for (auto& t : notYet) {
+    heap.push_back(std::move(t));
+    std::push_heap(heap.begin(), heap.end(), Later{});
+  }
 }
 
-void CoroutineScheduler::ResumeFrame() { RunPass(false); }
-void CoroutineScheduler::ResumeEndOfFrame() { RunPass(true); }
-
-void CoroutineScheduler::Compact() {
-  if (stoppedSlots_ == 0) return;
-  running_.erase(std::remove_if(running_.begin(), running_.end(), [](const Entry& e) { return !e.valid(); }),
-                 running_.end());
-  stoppedSlots_ = 0;
+void CoroutineScheduler::ResumeFrame() {
+  const int64_t frame = Time::frameCount();
+  if (!frameWaits_.empty()) {
+    auto waits = std::move(frameWaits_);
+    frameWaits_.clear();
+    for (auto& e : waits) {
+      if (!e.valid()) continue;
+      auto& s = *e.state;
+      bool ready = frame > s.frameBegun && (s.wait == detail::WaitKind::NextFrame || !s.predicate || s.predicate());
+      if (!e.valid()) continue;  // the predicate may stop it
+      if (ready) {
+        Resume(e.state);
+      } else {
+        frameWaits_.push_back(std::move(e));
+      }
+    }
+  }
+  RunTimers(gameTimers_, Time::time());
+  RunTimers(realTimers_, Time::unscaledTime());
 }
 
-size_t CoroutineScheduler::runningCount() const {
-  return static_cast<size_t>(std::count_if(running_.begin(), running_.end(), [](const Entry& e) { return e.valid(); }));
+void CoroutineScheduler::ResumeEndOfFrame() {
+  if (endOfFrameWaits_.empty()) return;
+  auto waits = std::move(endOfFrameWaits_);
+  endOfFrameWaits_.clear();
+  for (auto& e : waits)
+    if (e.valid()) Resume(e.state);
 }
 
 void CoroutineScheduler::Clear() {
-  auto all = running_;
-  for (auto& e : all)
-    if (e.valid()) Unschedule(e.state);
-  running_.clear();
-  stoppedSlots_ = 0;
+  std::vector<std::shared_ptr<detail::CoroutineState>> all;
+  for (auto& e : frameWaits_) all.push_back(e.state);
+  for (auto& e : endOfFrameWaits_) all.push_back(e.state);
+  for (auto& t : gameTimers_) all.push_back(t.entry.state);
+  for (auto& t : realTimers_) all.push_back(t.entry.state);
+  for (auto& s : all) Unschedule(s);
+  frameWaits_.clear();
+  endOfFrameWaits_.clear();
+  gameTimers_.clear();
+  realTimers_.clear();
 }
 
 }  // namespace platform

@@ -9,7 +9,9 @@
 //   handle = StartCoroutine(Open());
 //
 // A wait never ends in the frame it began (a wait for the end of the frame excepted). Waits are
-// checked once per frame, after Update, in the order the sequences were started. A sequence
+// checked once per frame, after Update: frame waits in the order they began, then timed waits
+// in the order they end. Sleeping sequences cost nothing per frame (timers are kept in a heap).
+// A sequence
 // can await another one (`co_await StartCoroutine(Other())` or `co_await Other()`), which
 // resumes it in the frame the other one ends.
 #include <coroutine>
@@ -31,7 +33,7 @@ struct CoroutineState {
   Component* owner = nullptr;  // set while scheduled
   bool scheduled = false;
   bool done = false;
-  uint64_t generation = 0;  // grows on every start, so stale scheduler entries are skipped
+  uint64_t waitSerial = 0;  // grows with every wait, so stale scheduler entries are skipped
   WaitKind wait = WaitKind::None;
   double until = 0.0;
   int64_t frameBegun = 0;
