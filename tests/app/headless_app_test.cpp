@@ -1,0 +1,106 @@
+// The arkisles program run headless: flags, exit codes and the scene snapshot.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <string>
+
+#include "platform/app/AppOptions.h"
+#include "platform/core/Json.h"
+
+namespace fs = std::filesystem;
+using platform::Json;
+
+namespace {
+struct GameRun {
+  int status;
+  std::string output;
+};
+
+GameRun RunGame(const std::string& args) {
+  const std::string cmd = std::string(ARK_BINARY_DIR) + "/arkisles " + args + " 2>&1";
+  GameRun r{-1, {}};
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return r;
+  char buf[512];
+  while (fgets(buf, sizeof buf, pipe)) r.output += buf;
+  int raw = pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+fs::path TempDir(const std::string& name) {
+  fs::path p = fs::temp_directory_path() / ("arkisles_app_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+}  // namespace
+
+TEST(HeadlessAppTest, BadFlagsPrintUsageAndExitWithStatusTwo) {
+  struct Case {
+    const char* args;
+    const char* mentions;
+  };
+  for (Case c : {Case{"--headless --frames ten", "--frames"}, Case{"--headless --seed -4", "--seed"},
+                 Case{"--headless --wobble", "--wobble"}, Case{"--headless --frames", "--frames"},
+                 Case{"--headless --level 0", "--level"}, Case{"--headless --showcase nosuchscene", "nosuchscene"}}) {
+    GameRun r = RunGame(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+  }
+  GameRun r = RunGame("--headless --frames ten");
+  EXPECT_NE(r.output.find("usage: arkisles"), std::string::npos);
+}
+
+TEST(HeadlessAppTest, SnapshotHasTheStableFormat) {
+  fs::path dir = TempDir("snapshot");
+  fs::path out = dir / "state.json";
+  GameRun r = RunGame("--headless --frames 7 --seed 5 --data-dir " + (dir / "data").string() + " --dump-state " +
+                  out.string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(out);
+  Json j = Json::parse(in, nullptr, false);
+  ASSERT_FALSE(j.is_discarded());
+  EXPECT_EQ(j["frame"], 7);
+  EXPECT_NEAR(j["time"].get<double>(), 7.0 / 60.0, 1e-4);
+  ASSERT_TRUE(j["objects"].is_array());
+  ASSERT_FALSE(j["objects"].empty());
+  std::map<int64_t, std::string> paths;
+  for (const Json& o : j["objects"]) {
+    for (const char* key : {"id", "parent", "path", "name", "tag", "layer", "active", "position", "yaw", "scale",
+                            "components"})
+      EXPECT_TRUE(o.contains(key)) << key << " missing in " << o.dump();
+    EXPECT_EQ(o["position"].size(), 3u);
+    EXPECT_EQ(o["scale"].size(), 3u);
+    EXPECT_TRUE(o["components"].is_object());
+    paths[o["id"].get<int64_t>()] = o["path"];
+    if (!o["parent"].is_null()) {
+      // Parents come before their children, and the path extends the parent's.
+      auto parent = paths.find(o["parent"].get<int64_t>());
+      ASSERT_NE(parent, paths.end());
+      EXPECT_EQ(o["path"].get<std::string>(), parent->second + "/" + o["name"].get<std::string>());
+    }
+  }
+  fs::remove_all(dir);
+}
+
+TEST(HeadlessAppTest, OptionParserAcceptsBothValueForms) {
+  platform::AppOptions o;
+  auto r = platform::ParseAppOptions({"--headless", "--frames=12", "--seed", "99", "--size", "1080x1920"}, o);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 12);
+  EXPECT_EQ(o.seed.value_or(0), 99u);
+  EXPECT_EQ(o.width, 1080);
+  EXPECT_EQ(o.height, 1920);
+  platform::AppOptions bad;
+  EXPECT_FALSE(platform::ParseAppOptions({"--size", "big"}, bad).ok);
+  EXPECT_FALSE(platform::ParseAppOptions({"--headless=yes"}, bad).ok);
+}
