@@ -239,6 +239,7 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideWithOneWarning) {
 }
 
 TEST_F(KeyValueStoreTest, SecondDamagedFileDoesNotOverwriteTheFirstCopy) {
+  LogCapture log;
   WriteFile(StoreFile(), "first{");
   KeyValueStore::Reload();
   WriteFile(StoreFile(), "second{");
@@ -248,6 +249,7 @@ TEST_F(KeyValueStoreTest, SecondDamagedFileDoesNotOverwriteTheFirstCopy) {
   std::vector<std::string> texts = {ReadFile(copies[0]), ReadFile(copies[1])};
   std::sort(texts.begin(), texts.end());
   EXPECT_EQ(texts, (std::vector<std::string>{"first{", "second{"}));
+  EXPECT_EQ(log.Count(LogLevel::Warning, "is damaged"), 2);
 }
 
 TEST_F(KeyValueStoreTest, UnusableFolderOrFileKeepsTheGameGoingInMemory) {
