@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
-#include <vector>
+#include <unordered_set>
 
 namespace platform {
 
@@ -24,7 +24,7 @@ struct Handle {
 // can be re-pointed at the copy afterwards; sequences and event subscriptions are not copied.
 class RefBase;
 struct CloneContext {
-  std::vector<RefBase*> refs;
+  std::unordered_set<RefBase*> refs;
 };
 CloneContext* ActiveCloneContext();
 void SetActiveCloneContext(CloneContext* context);
@@ -36,8 +36,19 @@ class RefBase {
   explicit RefBase(std::shared_ptr<Handle> h) : handle_(std::move(h)) {}
   RefBase(const RefBase& other) : handle_(other.handle_) { Register(); }
   RefBase(RefBase&& other) noexcept : handle_(std::move(other.handle_)) { Register(); }
-  RefBase& operator=(const RefBase& other) = default;
-  RefBase& operator=(RefBase&& other) noexcept = default;
+  RefBase& operator=(const RefBase& other) {
+    handle_ = other.handle_;
+    Register();
+    return *this;
+  }
+  RefBase& operator=(RefBase&& other) noexcept {
+    handle_ = std::move(other.handle_);
+    Register();
+    return *this;
+  }
+  ~RefBase() {
+    if (CloneContext* c = ActiveCloneContext()) c->refs.erase(this);
+  }
 
   Object* RawTarget() const { return handle_ ? handle_->target : nullptr; }
   void Repoint(const std::shared_ptr<Handle>& h) { handle_ = h; }
@@ -47,7 +58,7 @@ class RefBase {
 
  private:
   void Register() {
-    if (CloneContext* c = ActiveCloneContext(); c && handle_) c->refs.push_back(this);
+    if (CloneContext* c = ActiveCloneContext(); c && handle_) c->refs.insert(this);
   }
 };
 }  // namespace detail

@@ -86,3 +86,24 @@ TEST(InstantiateTest, CopyOfLiveObjectAndMissingTemplate) {
   EXPECT_EQ(Templates::Find("Nope"), nullptr);
   EXPECT_EQ(Instantiate(static_cast<GameObject*>(nullptr)), nullptr);
 }
+
+namespace {
+// A hand-written copy that goes through temporaries and assignment.
+struct Assigning : Component {
+  Ref<GameObject> target;
+  Assigning() = default;
+  Assigning(const Assigning& o) : Component(o) {
+    Ref<GameObject> tmp = o.target;
+    target = tmp;
+  }
+};
+}  // namespace
+
+TEST(InstantiateTest, ReferencesCopiedByAssignmentAreRepointedToo) {
+  Runtime rt;
+  GameObject* tpl = Templates::Create("T");
+  auto* child = GameObject::Create("Child", tpl->transform());
+  tpl->AddComponent<Assigning>()->target = child;
+  GameObject* copy = Instantiate(tpl);
+  EXPECT_EQ(copy->GetComponent<Assigning>()->target.get(), copy->transform()->Find("Child")->gameObject());
+}
