@@ -1,0 +1,923 @@
+// Bullet behind the physics components.
+//
+// Design: every rigid body is one btRigidBody whose shape is a btCompoundShape of the solid
+// colliders it owns (body origin = object position = centre of mass). Triggers never push, and
+// Bullet's no-response switch is per object, so each trigger is its own collision object that
+// follows its transform (kinematic when it belongs to a body, static otherwise). Solid colliders
+// without a body are static objects. Ghost objects were rejected: they report bounding-box
+// overlap, and contacts here must be exact.
+//
+// Trigger contacts come from the dispatcher's manifolds after each step: a pair touches when one
+// of its points has distance <= 0. Pairs are keyed by collider slots and diffed against the
+// previous step. Pair filtering (layer matrix, "a trigger and a body", "not within one body")
+// happens in the broadphase callback, so pairs that can never matter are never formed.
+//
+// Left out: per-child surface materials inside one body (the body uses its first solid
+// collider's material), continuous collision detection, joints, raycasts. A reparenting above a
+// collider's own parent is noticed only when the collider or its parent moves in the hierarchy.
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace platform {
+
+namespace {
+
+// Bits in a collision object's user index 2.
+constexpr int kRoleTrigger = 1;     // a trigger collider's own object
+constexpr int kRoleHasBody = 2;     // a body, or a trigger that belongs to one
+constexpr int kRoleDynamic = 4;     // a dynamic body
+constexpr int kRoleBodyObject = 8;  // user index is a body slot (else a collider slot)
+
+btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+btTransform MakeTransform(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Surfaces combine by averaging, as designers expect from a "bounciness" of 0.5 on one side.
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+// Bullet applies damping as v *= (1 - d)^dt; a drag coefficient means v *= 1 / (1 + drag * dt)
+// per step.
+float DampingFor(float drag, float dt) {
+  if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
+  const float d = 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
+  return std::clamp(d, 0.0f, 1.0f);
+}
+
+uint64_t PairKey(int a, int b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
+int KeyFirst(uint64_t key) { return static_cast<int>(key >> 32); }
+int KeySecond(uint64_t key) { return static_cast<int>(key & 0xffffffffu); }
+
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const int ownerA = a->getUserIndex3(), ownerB = b->getUserIndex3();
+    if (ownerA >= 0 && ownerA == ownerB) return false;  // parts of one body
+    const int roles = a->getUserIndex2() | b->getUserIndex2();
+    if (roles & kRoleDynamic) return true;
+    return (roles & kRoleTrigger) && (roles & kRoleHasBody);
+  }
+};
+
+struct ColliderEntry {
+  Collider* collider = nullptr;  // nullptr: free slot
+  int body = -1;                 // owning body slot
+  int child = -1;                // index in the owner's compound (solid colliders of a body)
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // triggers, and solid colliders without a body
+  Transform* parent = nullptr;  // the transform's parent when ownership was resolved
+  uint64_t stamp = 0;           // transform stamp last pushed
+  Vector3 dims{-1.0f};
+  btTransform local = btTransform::getIdentity();  // pose in the owner body (compound child)
+  int layer = -1;
+  bool trigger = false;
+  bool dirty = true;  // rebuild volume, owner and object before the next step
+  bool inWorld = false;
+};
+
+struct BodyEntry {
+  Rigidbody* rb = nullptr;  // nullptr: free slot
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<int> solids;  // collider slots, in compound child order
+  std::vector<int> owned;   // every collider slot that belongs to this body
+  uint64_t stamp = 0;       // transform stamp after our last push or write-back
+  int layer = 0;
+  bool kinematic = false;
+  bool dirty = true;  // rebuild the compound
+  bool inWorld = false;
+};
+
+struct Side {
+  Collider* collider;
+  Ref<Collider> ref;
+  Ref<GameObject> object;
+  Ref<GameObject> bodyObject;
+};
+
+struct PendingExit {
+  Side a, b;
+};
+
+struct PairState {
+  uint64_t key;
+  bool announced;  // its enter was delivered
+  bool operator<(const PairState& o) const { return key < o.key; }
+};
+
+enum class ContactKind { Enter, Stay, Exit };
+
+struct ContactEvent {
+  ContactKind kind;
+  uint64_t key;
+  Collider* a;
+  Collider* b;
+};
+
+void ReportFailure(Component* c, const char* call, const char* what) {
+  std::string where = c->IsAlive() && c->gameObject() ? c->gameObject()->name : "?";
+  Log::Error(std::string(call) + " of " + c->ClassName() + " on '" + where + "' failed: " + what);
+}
+
+void Call(Component* c, ContactKind kind, Collider* other) {
+  const char* name = kind == ContactKind::Enter ? "OnTriggerEnter" : kind == ContactKind::Stay ? "OnTriggerStay" : "OnTriggerExit";
+  try {
+    switch (kind) {
+      case ContactKind::Enter: c->OnTriggerEnter(other); break;
+      case ContactKind::Stay: c->OnTriggerStay(other); break;
+      case ContactKind::Exit: c->OnTriggerExit(other); break;
+    }
+  } catch (const std::exception& e) {
+    ReportFailure(c, name, e.what());
+  } catch (...) {
+    ReportFailure(c, name, "unknown error");
+  }
+}
+
+// Components may add or destroy components from their handlers: walk by index and re-read.
+void DeliverTo(GameObject* go, ContactKind kind, Collider* other) {
+  if (!go || !go->IsAlive() || !go->activeInHierarchy()) return;
+  for (size_t i = 0; i < go->components().size(); ++i) {
+    Component* c = go->components()[i].get();
+    if (c->IsAlive() && c->isActiveAndEnabled()) Call(c, kind, other);
+    if (!go->IsAlive()) return;
+  }
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  PairFilter filter;
+  btEmptyShape emptyShape;
+
+  std::vector<ColliderEntry> colliders;
+  std::vector<int> freeColliders;
+  std::vector<BodyEntry> bodies;
+  std::vector<int> freeBodies;
+  std::vector<int> deferredFree;  // collider slots freed while contacts are being delivered
+
+  std::vector<PairState> touching;  // sorted by key
+  std::vector<PendingExit> pendingExits;
+  std::vector<uint64_t> scratchKeys;
+  std::vector<ContactEvent> events;
+
+  bool dispatching = false;
+  bool quiet = false;  // scene unloading or shutdown: contacts end without calls
+  unsigned int settingsVersion = 0;
+  int generation = 0;
+
+  Impl() {
+    gCalculateCombinedFrictionCallback = &AverageFriction;
+    gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    CreateWorld();
+  }
+
+  ~Impl() {
+    DestroyWorld();
+    touching.clear();
+    colliders.clear();
+    bodies.clear();
+  }
+
+  // ---- the Bullet world ----
+
+  void CreateWorld() {
+    dispatcher = std::make_unique<btCollisionDispatcher>(&config);
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config);
+    world->getPairCache()->setOverlapFilterCallback(&filter);
+    // Static volumes are moved by hand (their bounds updated then); active ones every step.
+    world->setForceUpdateAllAabbs(false);
+    world->setGravity(ToBt(Physics::gravity()));
+    settingsVersion = Physics::settingsVersion();
+    ++generation;
+  }
+
+  void DestroyWorld() {
+    if (!world) return;
+    for (auto& c : colliders) {
+      if (c.object && c.inWorld) world->removeCollisionObject(c.object.get());
+      c.inWorld = false;
+    }
+    for (auto& b : bodies) {
+      if (b.body && b.inWorld) world->removeRigidBody(b.body.get());
+      b.inWorld = false;
+    }
+    world.reset();
+    solver.reset();
+    broadphase.reset();
+    dispatcher.reset();
+  }
+
+  // A fresh simulation for a new scene; what survived the load is re-added before the next step.
+  void RebuildWorld() {
+    DestroyWorld();
+    for (auto& c : colliders)
+      if (c.collider) {
+        c.object.reset();
+        c.dirty = true;
+      }
+    for (auto& b : bodies)
+      if (b.rb) b.dirty = true;
+    CreateWorld();
+  }
+
+  // ---- colliders ----
+
+  static Vector3 AbsScale(const Transform* t) {
+    Vector3 s = t->lossyScale();
+    return Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
+  }
+
+  // Effective size in world units: box half extents; sphere (r); capsule (r, half height).
+  static Vector3 Dimensions(const Collider* c, const Vector3& scale) {
+    constexpr float kMin = 1e-3f;
+    switch (c->shape()) {
+      case Collider::Shape::Box: {
+        Vector3 half = static_cast<const BoxCollider*>(c)->size() * scale * 0.5f;
+        return glm::max(half, Vector3(kMin));
+      }
+      case Collider::Shape::Sphere: {
+        float r = static_cast<const SphereCollider*>(c)->radius() * std::max({scale.x, scale.y, scale.z});
+        return Vector3(std::max(r, kMin), 0.0f, 0.0f);
+      }
+      case Collider::Shape::Capsule: {
+        auto* cap = static_cast<const CapsuleCollider*>(c);
+        const int axis = std::clamp(cap->direction(), 0, 2);
+        const float along = scale[axis];
+        const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+        const float r = std::max(cap->radius() * across, kMin);
+        const float half = std::max(cap->height() * along * 0.5f, r);
+        return Vector3(r, half, 0.0f);
+      }
+    }
+    return Vector3(kMin);
+  }
+
+  static std::unique_ptr<btCollisionShape> MakeShape(const Collider* c, const Vector3& dims) {
+    switch (c->shape()) {
+      case Collider::Shape::Box: {
+        auto box = std::make_unique<btBoxShape>(ToBt(dims));
+        const float smallest = std::min({dims.x, dims.y, dims.z});
+        // The margin sits inside the box; keep it below the box's own size.
+        if (smallest < 0.08f) box->setMargin(std::max(smallest * 0.5f, 1e-4f));
+        return box;
+      }
+      case Collider::Shape::Sphere:
+        return std::make_unique<btSphereShape>(dims.x);
+      case Collider::Shape::Capsule: {
+        const float r = dims.x, cyl = (dims.y - dims.x) * 2.0f;
+        switch (std::clamp(static_cast<const CapsuleCollider*>(c)->direction(), 0, 2)) {
+          case 0: return std::make_unique<btCapsuleShapeX>(r, cyl);
+          case 2: return std::make_unique<btCapsuleShapeZ>(r, cyl);
+          default: return std::make_unique<btCapsuleShape>(r, cyl);
+        }
+      }
+    }
+    return std::make_unique<btSphereShape>(0.001f);
+  }
+
+  static btTransform WorldPose(const Collider* c) {
+    const Transform* t = c->transform();
+    return MakeTransform(t->TransformPoint(c->center()), t->rotation());
+  }
+
+  int FindOwner(const Transform* t) const {
+    for (const Transform* p = t; p; p = p->parent())
+      if (auto* rb = p->gameObject()->GetComponent<Rigidbody>(); rb && rb->handle_ >= 0) return rb->handle_;
+    return -1;
+  }
+
+  int ColliderRoles(const ColliderEntry& e) const {
+    return (e.trigger ? kRoleTrigger : 0) | (e.body >= 0 ? kRoleHasBody : 0);
+  }
+
+  void AddObject(ColliderEntry& e) {
+    const int layer = std::clamp(e.layer, 0, Physics::kLayerCount - 1);
+    world->addCollisionObject(e.object.get(), static_cast<int>(1u << layer), static_cast<int>(Physics::CollisionMask(layer)));
+    e.inWorld = true;
+  }
+
+  void DetachCollider(int slot) {
+    ColliderEntry& e = colliders[slot];
+    if (e.object && e.inWorld) world->removeCollisionObject(e.object.get());
+    e.inWorld = false;
+    e.object.reset();
+    if (e.body >= 0) {
+      BodyEntry& b = bodies[e.body];
+      if (e.child >= 0 || !e.trigger) {
+        auto it = std::find(b.solids.begin(), b.solids.end(), slot);
+        if (it != b.solids.end()) {
+          b.solids.erase(it);
+          b.dirty = true;
+        }
+      }
+      b.owned.erase(std::remove(b.owned.begin(), b.owned.end(), slot), b.owned.end());
+    }
+    e.body = -1;
+    e.child = -1;
+  }
+
+  void RebuildCollider(int slot, const Vector3& dims) {
+    DetachCollider(slot);
+    ColliderEntry& e = colliders[slot];
+    Collider* c = e.collider;
+    Transform* t = c->transform();
+    e.parent = t->parent();
+    e.layer = c->gameObject()->layer;
+    e.trigger = c->isTrigger();
+    e.dims = dims;
+    e.shape = MakeShape(c, dims);
+    e.body = FindOwner(t);
+    e.dirty = false;
+    if (e.body >= 0) bodies[e.body].owned.push_back(slot);
+    if (!e.trigger && e.body >= 0) {
+      bodies[e.body].solids.push_back(slot);
+      bodies[e.body].dirty = true;
+      return;
+    }
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(e.shape.get());
+    int flags = obj->getCollisionFlags();
+    if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (e.body >= 0) {
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else {
+      flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    obj->setCollisionFlags(flags);
+    // Triggers stay awake so a pair with a resting body keeps updating; static solids sleep.
+    obj->forceActivationState(e.trigger || e.body >= 0 ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    obj->setFriction(std::max(c->material().dynamicFriction, c->material().staticFriction));
+    obj->setRestitution(c->material().bounciness);
+    obj->setUserIndex(slot);
+    obj->setUserIndex2(ColliderRoles(e));
+    obj->setUserIndex3(e.body);
+    obj->setWorldTransform(WorldPose(c));
+    obj->setInterpolationWorldTransform(obj->getWorldTransform());
+    e.object = std::move(obj);
+    AddObject(e);
+  }
+
+  // Pose of a solid collider in its body's frame (the body frame has no scale).
+  btTransform LocalPose(const ColliderEntry& e) const {
+    const Transform* bt = bodies[e.body].rb->transform();
+    const Quaternion inv = glm::inverse(bt->rotation());
+    const Transform* t = e.collider->transform();
+    const Vector3 p = inv * (t->TransformPoint(e.collider->center()) - bt->position());
+    return MakeTransform(p, inv * t->rotation());
+  }
+
+  static bool SamePose(const btTransform& a, const btTransform& b) {
+    constexpr btScalar kEps = btScalar(1e-5);
+    if ((a.getOrigin() - b.getOrigin()).length2() > kEps * kEps) return false;
+    const btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::fabs(qa.dot(qb)) > btScalar(1) - kEps;
+  }
+
+  void SyncCollider(int slot) {
+    ColliderEntry& e = colliders[slot];
+    Collider* c = e.collider;
+    Transform* t = c->transform();
+    const uint64_t stamp = t->changeStamp();
+    const bool moved = stamp != e.stamp;
+    if (t->parent() != e.parent || c->gameObject()->layer != e.layer || c->isTrigger() != e.trigger) e.dirty = true;
+    if (!moved && !e.dirty) return;
+    const Vector3 dims = Dimensions(c, AbsScale(t));
+    if (dims != e.dims) e.dirty = true;
+    e.stamp = stamp;
+    if (e.dirty) {
+      RebuildCollider(slot, dims);
+      return;
+    }
+    if (e.object) {
+      e.object->setWorldTransform(WorldPose(c));
+      if (e.body < 0 && !e.trigger && e.inWorld) world->updateSingleAabb(e.object.get());
+    } else if (e.body >= 0 && !bodies[e.body].dirty) {
+      BodyEntry& b = bodies[e.body];
+      const btTransform local = LocalPose(e);
+      if (!SamePose(local, e.local) && e.child >= 0) {
+        e.local = local;
+        b.compound->updateChildTransform(e.child, local, true);
+        if (b.inWorld) world->updateSingleAabb(b.body.get());
+      }
+    }
+  }
+
+  // ---- bodies ----
+
+  int BodyRoles(const BodyEntry& b) const {
+    return kRoleHasBody | kRoleBodyObject | (b.kinematic ? 0 : kRoleDynamic);
+  }
+
+  void RebuildBody(int slot) {
+    BodyEntry& b = bodies[slot];
+    b.solids.erase(std::remove_if(b.solids.begin(), b.solids.end(),
+                                  [&](int s) { return !colliders[s].collider || colliders[s].body != slot; }),
+                   b.solids.end());
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+    for (size_t i = 0; i < b.solids.size(); ++i) {
+      ColliderEntry& e = colliders[b.solids[i]];
+      e.child = static_cast<int>(i);
+      e.local = LocalPose(e);
+      compound->addChildShape(e.local, e.shape.get());
+    }
+    if (b.inWorld) world->removeRigidBody(b.body.get());
+    b.inWorld = false;
+    b.body->setCollisionShape(b.solids.empty() ? static_cast<btCollisionShape*>(&emptyShape) : compound.get());
+    b.compound = std::move(compound);  // the body now points at the new shape; the old one can go
+    b.dirty = false;
+    ApplySettings(slot, false);
+  }
+
+  // Puts the body's settings into Bullet: remove, set flags and mass, add again (adding is what
+  // restores world gravity and re-runs the pair filter).
+  void ApplySettings(int slot, bool kinematicSwitch) {
+    BodyEntry& b = bodies[slot];
+    const RigidbodyDef& d = b.rb->def();
+    btRigidBody* body = b.body.get();
+    if (b.inWorld) world->removeRigidBody(body);
+    b.inWorld = false;
+    const bool wasKinematic = b.kinematic;
+    b.kinematic = d.isKinematic;
+
+    int flags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body->setCollisionFlags(flags);
+    if (b.kinematic) {
+      body->setMassProps(0, btVector3(0, 0, 0));
+    } else {
+      const btScalar mass = std::max(d.mass, 1e-4f);
+      btVector3 inertia(0, 0, 0);
+      if (b.solids.empty()) {
+        inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);
+      } else {
+        b.compound->calculateLocalInertia(mass, inertia);
+      }
+      body->setMassProps(mass, inertia);
+    }
+    body->updateInertiaTensor();
+    const auto c = d.constraints;
+    body->setLinearFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                                    HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                                    HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+    body->setAngularFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                     HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                     HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+    const float dt = Time::fixedDeltaTime();
+    body->setDamping(DampingFor(d.drag, dt), DampingFor(d.angularDrag, dt));
+    if (!b.solids.empty()) {
+      const PhysicMaterial& m = colliders[b.solids.front()].collider->material();
+      body->setFriction(std::max(m.dynamicFriction, m.staticFriction));
+      body->setRestitution(m.bounciness);
+    }
+    body->setFlags(d.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    body->setUserIndex(slot);
+    body->setUserIndex2(BodyRoles(b));
+    body->setUserIndex3(slot);
+    if (kinematicSwitch && wasKinematic != b.kinematic) {
+      body->setLinearVelocity(btVector3(0, 0, 0));
+      body->setAngularVelocity(btVector3(0, 0, 0));
+      body->clearForces();
+    }
+    body->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body->setDeactivationTime(0);
+
+    b.layer = b.solids.empty() ? b.rb->gameObject()->layer : colliders[b.solids.front()].layer;
+    const int layer = std::clamp(b.layer, 0, Physics::kLayerCount - 1);
+    world->addRigidBody(body, static_cast<int>(1u << layer), static_cast<int>(Physics::CollisionMask(layer)));
+    b.inWorld = true;
+    // World gravity is written by addRigidBody; a body without gravity gets zero after it.
+    body->setGravity(d.useGravity && !b.kinematic ? world->getGravity() : btVector3(0, 0, 0));
+  }
+
+  void PushBody(int slot) {
+    BodyEntry& b = bodies[slot];
+    Transform* t = b.rb->transform();
+    const uint64_t stamp = t->changeStamp();
+    if (stamp == b.stamp) return;
+    b.stamp = stamp;
+    const btTransform pose = MakeTransform(t->position(), t->rotation());
+    btRigidBody* body = b.body.get();
+    body->setWorldTransform(pose);
+    if (!b.kinematic) {
+      // Moved directly: the body jumps there, keeps its velocity and wakes up.
+      body->setInterpolationWorldTransform(pose);
+      body->activate(true);
+    }
+    if (b.inWorld) world->updateSingleAabb(body);
+  }
+
+  void WriteBack(int slot) {
+    BodyEntry& b = bodies[slot];
+    if (b.kinematic || !b.body->isActive()) return;
+    const btTransform& pose = b.body->getWorldTransform();
+    Transform* t = b.rb->transform();
+    t->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    b.stamp = t->changeStamp();
+  }
+
+  // ---- contacts ----
+
+  int SlotOf(const btCollisionObject* obj, int childIndex) const {
+    const int roles = obj->getUserIndex2();
+    const int index = obj->getUserIndex();
+    if (!(roles & kRoleBodyObject)) return index;
+    const auto& solids = bodies[index].solids;
+    if (solids.size() == 1) return solids.front();
+    if (childIndex >= 0 && childIndex < static_cast<int>(solids.size())) return solids[childIndex];
+    return -1;
+  }
+
+  void CollectTouching(std::vector<uint64_t>& out) const {
+    out.clear();
+    const int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+      const btCollisionObject* a = m->getBody0();
+      const btCollisionObject* b = m->getBody1();
+      if (!((a->getUserIndex2() | b->getUserIndex2()) & kRoleTrigger)) continue;
+      for (int p = 0; p < m->getNumContacts(); ++p) {
+        const btManifoldPoint& pt = m->getContactPoint(p);
+        if (pt.getDistance() > 0) continue;
+        const int sa = SlotOf(a, pt.m_index0), sb = SlotOf(b, pt.m_index1);
+        if (sa >= 0 && sb >= 0 && sa != sb) out.push_back(PairKey(sa, sb));
+        break;
+      }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+  }
+
+  bool Registered(int slot, const Collider* c) const {
+    return slot >= 0 && slot < static_cast<int>(colliders.size()) && colliders[slot].collider == c && c;
+  }
+
+  GameObject* BodyObject(int slot) const {
+    const int body = colliders[slot].body;
+    return body >= 0 ? bodies[body].rb->gameObject() : nullptr;
+  }
+
+  void DeliverSide(Collider* self, GameObject* bodyObject, ContactKind kind, Collider* other) {
+    GameObject* own = self->gameObject();
+    DeliverTo(own, kind, other);
+    if (bodyObject && bodyObject != own) DeliverTo(bodyObject, kind, other);
+  }
+
+  PairState* FindPair(uint64_t key) {
+    auto it = std::lower_bound(touching.begin(), touching.end(), PairState{key, false});
+    return it != touching.end() && it->key == key ? &*it : nullptr;
+  }
+
+  // Diff this step's touching pairs against the previous step's and deliver the calls.
+  void UpdateContacts() {
+    CollectTouching(scratchKeys);
+    events.clear();
+    std::vector<PairState> next;
+    next.reserve(scratchKeys.size());
+    size_t i = 0, j = 0;
+    while (i < touching.size() || j < scratchKeys.size()) {
+      if (j == scratchKeys.size() || (i < touching.size() && touching[i].key < scratchKeys[j])) {
+        if (touching[i].announced) {
+          const uint64_t k = touching[i].key;
+          events.push_back({ContactKind::Exit, k, colliders[KeyFirst(k)].collider, colliders[KeySecond(k)].collider});
+        }
+        ++i;
+      } else if (i == touching.size() || scratchKeys[j] < touching[i].key) {
+        const uint64_t k = scratchKeys[j];
+        next.push_back({k, false});
+        events.push_back({ContactKind::Enter, k, colliders[KeyFirst(k)].collider, colliders[KeySecond(k)].collider});
+        ++j;
+      } else {
+        const uint64_t k = scratchKeys[j];
+        const bool announced = touching[i].announced;
+        next.push_back({k, announced});
+        events.push_back({announced ? ContactKind::Stay : ContactKind::Enter, k, colliders[KeyFirst(k)].collider,
+                          colliders[KeySecond(k)].collider});
+        ++i;
+        ++j;
+      }
+    }
+    touching = std::move(next);
+    if (events.empty()) return;
+
+    dispatching = true;
+    // Exits first: a volume that left one pair and entered another this step reads in order.
+    for (const ContactEvent& ev : events)
+      if (ev.kind == ContactKind::Exit) DeliverPair(ev);
+    for (const ContactEvent& ev : events)
+      if (ev.kind != ContactKind::Exit) DeliverPair(ev);
+    dispatching = false;
+    FlushExits();
+    for (int slot : deferredFree) freeColliders.push_back(slot);
+    deferredFree.clear();
+  }
+
+  void DeliverPair(const ContactEvent& ev) {
+    const int sa = KeyFirst(ev.key), sb = KeySecond(ev.key);
+    if (!Registered(sa, ev.a) || !Registered(sb, ev.b)) return;
+    if (ev.kind != ContactKind::Exit) {
+      PairState* p = FindPair(ev.key);
+      if (!p) return;  // ended by a handler earlier in this step
+      if (ev.kind == ContactKind::Stay && !p->announced) return;
+      p->announced = true;
+    }
+    DeliverSide(ev.a, BodyObject(sa), ev.kind, ev.b);
+    if (Registered(sa, ev.a) && Registered(sb, ev.b)) DeliverSide(ev.b, BodyObject(sb), ev.kind, ev.a);
+  }
+
+  // Ends every contact of a collider that leaves the world.
+  void EndContacts(int slot) {
+    auto first = std::remove_if(touching.begin(), touching.end(), [&](const PairState& p) {
+      if (KeyFirst(p.key) != slot && KeySecond(p.key) != slot) return false;
+      if (p.announced && !quiet) {
+        const int a = KeyFirst(p.key), b = KeySecond(p.key);
+        pendingExits.push_back({MakeSide(a), MakeSide(b)});
+      }
+      return true;
+    });
+    touching.erase(first, touching.end());
+  }
+
+  Side MakeSide(int slot) const {
+    Collider* c = colliders[slot].collider;
+    return Side{c, Ref<Collider>(c), Ref<GameObject>(c->gameObject()), Ref<GameObject>(BodyObject(slot))};
+  }
+
+  void DeliverExitSide(const Side& self, Collider* other) {
+    GameObject* own = self.object.get();
+    DeliverTo(own, ContactKind::Exit, other);
+    GameObject* body = self.bodyObject.get();
+    if (body && body != own) DeliverTo(body, ContactKind::Exit, other);
+  }
+
+  void FlushExits() {
+    while (!pendingExits.empty()) {
+      auto batch = std::move(pendingExits);
+      pendingExits.clear();
+      for (const PendingExit& e : batch) {
+        DeliverExitSide(e.a, e.b.collider);
+        DeliverExitSide(e.b, e.a.collider);
+      }
+    }
+  }
+
+  // ---- the step ----
+
+  void Prepare() {
+    if (settingsVersion != Physics::settingsVersion()) {
+      world->setGravity(ToBt(Physics::gravity()));
+      settingsVersion = Physics::settingsVersion();
+      for (auto& c : colliders)
+        if (c.collider) c.dirty = true;
+      for (auto& b : bodies)
+        if (b.rb) b.dirty = true;
+    }
+    for (size_t s = 0; s < colliders.size(); ++s)
+      if (colliders[s].collider) SyncCollider(static_cast<int>(s));
+    for (size_t s = 0; s < bodies.size(); ++s) {
+      if (!bodies[s].rb) continue;
+      if (bodies[s].dirty) RebuildBody(static_cast<int>(s));
+      PushBody(static_cast<int>(s));
+    }
+  }
+
+  void Step(float dt) {
+    Prepare();
+    world->stepSimulation(dt, 0, dt);
+    for (size_t s = 0; s < bodies.size(); ++s)
+      if (bodies[s].rb) WriteBack(static_cast<int>(s));
+    UpdateContacts();
+  }
+};
+
+// ---- PhysicsWorld ----
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::Get() {
+  Runtime* rt = Runtime::Current();
+  if (!rt) return nullptr;
+  if (auto* w = rt->GetSystem<PhysicsWorld>()) return w;
+  return rt->AddSystem<PhysicsWorld>(kSystemOrder);
+}
+
+void PhysicsWorld::FixedStep(float fixedDelta) { impl_->Step(fixedDelta); }
+
+void PhysicsWorld::SceneUnloading() { impl_->quiet = true; }
+
+void PhysicsWorld::SceneLoaded() {
+  impl_->quiet = false;
+  impl_->RebuildWorld();
+}
+
+void PhysicsWorld::Shutdown() { impl_->quiet = true; }
+
+int PhysicsWorld::bodyCount() const {
+  return static_cast<int>(std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const BodyEntry& b) { return b.rb; }));
+}
+
+int PhysicsWorld::colliderCount() const {
+  return static_cast<int>(
+      std::count_if(impl_->colliders.begin(), impl_->colliders.end(), [](const ColliderEntry& c) { return c.collider; }));
+}
+
+int PhysicsWorld::contactCount() const { return static_cast<int>(impl_->touching.size()); }
+int PhysicsWorld::generation() const { return impl_->generation; }
+
+// ---- bodies ----
+
+void PhysicsWorld::Add(Rigidbody* rb) {
+  Impl& m = *impl_;
+  int slot;
+  if (!m.freeBodies.empty()) {
+    slot = m.freeBodies.back();
+    m.freeBodies.pop_back();
+  } else {
+    slot = static_cast<int>(m.bodies.size());
+    m.bodies.emplace_back();
+  }
+  BodyEntry& b = m.bodies[slot];
+  b = BodyEntry{};
+  b.rb = rb;
+  rb->handle_ = slot;
+  rb->world_ = this;
+  Transform* t = rb->transform();
+  btRigidBody::btRigidBodyConstructionInfo info(rb->mass(), nullptr, &m.emptyShape);
+  info.m_startWorldTransform = MakeTransform(t->position(), t->rotation());
+  b.body = std::make_unique<btRigidBody>(info);
+  b.stamp = t->changeStamp();
+  b.kinematic = rb->isKinematic();
+  m.ApplySettings(slot, false);
+  b.body->setLinearVelocity(ToBt(rb->velocity_));
+  b.body->setAngularVelocity(ToBt(rb->angularVelocity_));
+  // Colliders below now belong to this body (or to a nearer one).
+  for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true))
+    if (c->world_ == this && c->handle_ >= 0) m.colliders[c->handle_].dirty = true;
+}
+
+void PhysicsWorld::Remove(Rigidbody* rb) {
+  Impl& m = *impl_;
+  const int slot = rb->handle_;
+  if (slot < 0 || slot >= static_cast<int>(m.bodies.size()) || m.bodies[slot].rb != rb) return;
+  BodyEntry& b = m.bodies[slot];
+  rb->velocity_ = FromBt(b.body->getLinearVelocity());
+  rb->angularVelocity_ = FromBt(b.body->getAngularVelocity());
+  if (b.inWorld && m.world) m.world->removeRigidBody(b.body.get());
+  for (int s : b.owned) {
+    ColliderEntry& e = m.colliders[s];
+    if (e.object && e.inWorld) m.world->removeCollisionObject(e.object.get());
+    e.object.reset();
+    e.inWorld = false;
+    e.body = -1;
+    e.child = -1;
+    e.dirty = true;
+  }
+  // The compound's children are the colliders' shapes: drop the compound before they change.
+  b = BodyEntry{};
+  rb->handle_ = -1;
+  rb->world_ = nullptr;
+  m.freeBodies.push_back(slot);
+}
+
+void PhysicsWorld::SettingsChanged(Rigidbody* rb) {
+  Impl& m = *impl_;
+  if (rb->handle_ < 0) return;
+  BodyEntry& b = m.bodies[rb->handle_];
+  if (b.dirty) m.RebuildBody(rb->handle_);  // builds with the new settings
+  else m.ApplySettings(rb->handle_, true);
+}
+
+Vector3 PhysicsWorld::Velocity(const Rigidbody* rb, bool angular) const {
+  const btRigidBody* body = impl_->bodies[rb->handle_].body.get();
+  return FromBt(angular ? body->getAngularVelocity() : body->getLinearVelocity());
+}
+
+void PhysicsWorld::SetVelocity(Rigidbody* rb, const Vector3& v, bool angular) {
+  BodyEntry& b = impl_->bodies[rb->handle_];
+  if (b.kinematic) return;
+  // Frozen axes stay frozen: Bullet applies its factors to impulses only.
+  if (angular) {
+    b.body->setAngularVelocity(ToBt(v) * b.body->getAngularFactor());
+  } else {
+    b.body->setLinearVelocity(ToBt(v) * b.body->getLinearFactor());
+  }
+  if (glm::dot(v, v) > 0) b.body->activate(true);
+}
+
+void PhysicsWorld::AddForce(Rigidbody* rb, const Vector3& force, int mode) {
+  BodyEntry& b = impl_->bodies[rb->handle_];
+  if (b.kinematic) return;
+  btRigidBody* body = b.body.get();
+  body->activate(true);  // a sleeping body ignores impulses
+  switch (static_cast<ForceMode>(mode)) {
+    case ForceMode::Force: body->applyCentralForce(ToBt(force)); break;
+    case ForceMode::Acceleration: body->applyCentralForce(ToBt(force * rb->mass())); break;
+    case ForceMode::Impulse: body->applyCentralImpulse(ToBt(force)); break;
+    case ForceMode::VelocityChange:
+      body->setLinearVelocity(body->getLinearVelocity() + ToBt(force) * body->getLinearFactor());
+      break;
+  }
+}
+
+bool PhysicsWorld::IsSleeping(const Rigidbody* rb) const {
+  const BodyEntry& b = impl_->bodies[rb->handle_];
+  return !b.kinematic && !b.body->isActive();
+}
+
+void PhysicsWorld::WakeUp(Rigidbody* rb) { impl_->bodies[rb->handle_].body->activate(true); }
+
+void PhysicsWorld::BodyPose(const Rigidbody* rb, Vector3& position, Quaternion& rotation) const {
+  const btTransform& t = impl_->bodies[rb->handle_].body->getWorldTransform();
+  position = FromBt(t.getOrigin());
+  rotation = FromBt(t.getRotation());
+}
+
+// ---- colliders ----
+
+void PhysicsWorld::Add(Collider* c) {
+  Impl& m = *impl_;
+  int slot;
+  if (!m.freeColliders.empty()) {
+    slot = m.freeColliders.back();
+    m.freeColliders.pop_back();
+  } else {
+    slot = static_cast<int>(m.colliders.size());
+    m.colliders.emplace_back();
+  }
+  ColliderEntry& e = m.colliders[slot];
+  e = ColliderEntry{};
+  e.collider = c;
+  c->handle_ = slot;
+  c->world_ = this;
+}
+
+void PhysicsWorld::Remove(Collider* c) {
+  Impl& m = *impl_;
+  const int slot = c->handle_;
+  if (slot < 0 || slot >= static_cast<int>(m.colliders.size()) || m.colliders[slot].collider != c) return;
+  m.EndContacts(slot);
+  m.DetachCollider(slot);
+  m.colliders[slot] = ColliderEntry{};
+  c->handle_ = -1;
+  c->world_ = nullptr;
+  if (m.dispatching) {
+    m.deferredFree.push_back(slot);  // keep the slot unused until the calls of this step are done
+  } else {
+    m.freeColliders.push_back(slot);
+    m.FlushExits();
+  }
+}
+
+void PhysicsWorld::ColliderChanged(Collider* c, bool /*structural*/) {
+  if (c->handle_ >= 0) impl_->colliders[c->handle_].dirty = true;
+}
+
+Rigidbody* PhysicsWorld::AttachedBody(const Collider* c) const {
+  const Impl& m = *impl_;
+  const ColliderEntry& e = m.colliders[c->handle_];
+  const int body = e.dirty ? m.FindOwner(c->transform()) : e.body;
+  return body >= 0 ? m.bodies[body].rb : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,381 @@
+// Rigid bodies, colliders, trigger contacts and layers on the real Bullet world, stepped
+// explicitly: one frame of 0.02 s is one physics step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+using namespace platform;
+
+namespace {
+constexpr float kStep = 0.02f;
+
+// Writes every contact call it gets as "enter:<other object>", "stay:..." or "exit:...".
+struct Recorder : Component {
+  std::vector<std::string> calls;
+  void OnTriggerEnter(Collider* other) override { calls.push_back("enter:" + other->gameObject()->name); }
+  void OnTriggerStay(Collider* other) override { calls.push_back("stay:" + other->gameObject()->name); }
+  void OnTriggerExit(Collider* other) override { calls.push_back("exit:" + other->gameObject()->name); }
+  int Count(const std::string& call) const {
+    int n = 0;
+    for (const auto& c : calls) n += c == call;
+    return n;
+  }
+};
+
+GameObject* Ground(const std::string& name = "Ground", float y = -0.5f) {
+  auto* g = GameObject::Create(name);
+  g->transform()->position({0, y, 0});
+  g->AddComponent<BoxCollider>(BoxColliderDef{.size = {40, 1, 40}});
+  return g;
+}
+
+GameObject* Ball(const std::string& name, const Vector3& at, const RigidbodyDef& def = {}) {
+  auto* b = GameObject::Create(name);
+  b->transform()->position(at);
+  b->AddComponent<SphereCollider>();
+  b->AddComponent<Rigidbody>(def);
+  return b;
+}
+
+// A static trigger box at the origin, 2 units wide, with a recorder.
+GameObject* Volume(const std::string& name = "Volume") {
+  auto* v = GameObject::Create(name);
+  v->AddComponent<BoxCollider>(BoxColliderDef{.size = {2, 2, 2}, .isTrigger = true});
+  v->AddComponent<Recorder>();
+  return v;
+}
+
+// A kinematic ball that a test slides through volumes by setting its position.
+GameObject* Mover(const std::string& name, float x) {
+  auto* m = Ball(name, {x, 0, 0}, RigidbodyDef{.isKinematic = true});
+  m->AddComponent<Recorder>();
+  return m;
+}
+
+void Steps(Runtime& rt, int n) { rt.StepFrames(n, kStep); }
+}  // namespace
+
+TEST(RigidbodyTest, FallsOntoBoxGroundAndRestsThere) {
+  Runtime rt;
+  Ground();
+  auto* ball = Ball("Ball", {0, 4, 0});
+  auto* capsule = GameObject::Create("Capsule");
+  capsule->transform()->position({3, 2, 0});
+  capsule->AddComponent<CapsuleCollider>(CapsuleColliderDef{.radius = 0.5f, .height = 2.0f});
+  capsule->AddComponent<Rigidbody>(RigidbodyDef{.constraints = RigidbodyConstraints::FreezeRotation});
+
+  Steps(rt, 10);
+  EXPECT_LT(ball->transform()->position().y, 4.0f) << "gravity pulls the body down";
+  Steps(rt, 190);
+  EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f) << "rests on the ground's top face";
+  EXPECT_NEAR(glm::length(ball->GetComponent<Rigidbody>()->velocity()), 0.0f, 0.05f);
+  EXPECT_NEAR(capsule->transform()->position().y, 1.0f, 0.05f) << "upright capsule stands on its cap";
+  EXPECT_NEAR(glm::length(capsule->transform()->up() - kVectorUp), 0.0f, 1e-3f) << "frozen rotation";
+}
+
+TEST(RigidbodyTest, ImpulseMovesDynamicBodyAndNotKinematicOne) {
+  Runtime rt;
+  auto* dynamic = Ball("Dynamic", {0, 0, 0}, RigidbodyDef{.mass = 2.0f, .useGravity = false});
+  auto* kinematic = Ball("Kinematic", {0, 0, 5}, RigidbodyDef{.mass = 2.0f, .isKinematic = true});
+  Steps(rt, 1);
+  dynamic->GetComponent<Rigidbody>()->AddForce({4, 0, 0}, ForceMode::Impulse);
+  kinematic->GetComponent<Rigidbody>()->AddForce({4, 0, 0}, ForceMode::Impulse);
+  EXPECT_NEAR(dynamic->GetComponent<Rigidbody>()->velocity().x, 2.0f, 1e-4f) << "impulse / mass, at once";
+  Steps(rt, 50);
+  EXPECT_NEAR(dynamic->transform()->position().x, 2.0f, 0.05f);
+  EXPECT_FLOAT_EQ(kinematic->transform()->position().x, 0.0f);
+  EXPECT_FLOAT_EQ(glm::length(kinematic->GetComponent<Rigidbody>()->velocity()), 0.0f);
+}
+
+TEST(RigidbodyTest, DragSlowsAndConstraintsHold) {
+  Runtime rt;
+  auto* free = Ball("Free", {0, 0, 0}, RigidbodyDef{.useGravity = false});
+  auto* dragged = Ball("Dragged", {0, 0, 5}, RigidbodyDef{.drag = 2.0f, .useGravity = false});
+  auto* frozen = Ball("Frozen", {0, 0, 10},
+                      RigidbodyDef{.useGravity = false, .constraints = RigidbodyConstraints::FreezePositionX});
+  Steps(rt, 1);
+  for (auto* go : {free, dragged, frozen}) go->GetComponent<Rigidbody>()->velocity({3, 0, 0});
+  Steps(rt, 50);
+  EXPECT_NEAR(free->GetComponent<Rigidbody>()->velocity().x, 3.0f, 1e-3f);
+  const float slowed = dragged->GetComponent<Rigidbody>()->velocity().x;
+  EXPECT_GT(slowed, 0.1f);
+  EXPECT_LT(slowed, 1.0f) << "drag 2 for one second leaves roughly 1/e^2 of the speed";
+  EXPECT_FLOAT_EQ(frozen->transform()->position().x, 0.0f);
+}
+
+TEST(RigidbodyTest, KinematicSwitchBothWaysAndReleaseWithImpulse) {
+  Runtime rt;
+  auto* ball = Ball("Ball", {0, 5, 0}, RigidbodyDef{.isKinematic = true});
+  auto* rb = ball->GetComponent<Rigidbody>();
+  Steps(rt, 25);
+  EXPECT_FLOAT_EQ(ball->transform()->position().y, 5.0f) << "kinematic bodies ignore gravity";
+
+  rb->isKinematic(false);
+  Steps(rt, 25);
+  EXPECT_LT(ball->transform()->position().y, 4.0f) << "dynamic again: gravity is back";
+  EXPECT_LT(rb->velocity().y, -2.0f);
+
+  rb->isKinematic(true);
+  const float heldAt = ball->transform()->position().y;
+  Steps(rt, 25);
+  EXPECT_FLOAT_EQ(ball->transform()->position().y, heldAt);
+
+  // Released and thrown in one go, the way a body is thrown when its owner dies.
+  rb->isKinematic(false);
+  rb->useGravity(true);
+  rb->constraints(RigidbodyConstraints::None);
+  rb->drag(0.0f);
+  rb->AddForce({0, 3, 6}, ForceMode::Impulse);
+  EXPECT_NEAR(rb->velocity().z, 6.0f, 1e-4f);
+  Steps(rt, 10);
+  EXPECT_GT(ball->transform()->position().z, 1.0f);
+}
+
+TEST(RigidbodyTest, BodyMovedByPositionKeepsColliding) {
+  Runtime rt;
+  Ground();
+  // An island-like body steered by writing its position, pushing a loose crate.
+  auto* island = GameObject::Create("Island");
+  island->transform()->position({0, 1, 0});
+  island->AddComponent<BoxCollider>(BoxColliderDef{.size = {2, 2, 2}});
+  island->AddComponent<Rigidbody>(
+      RigidbodyDef{.mass = 50.0f, .useGravity = false, .constraints = RigidbodyConstraints::FreezeRotation |
+                                                                      RigidbodyConstraints::FreezePositionY});
+  auto* crate = GameObject::Create("Crate");
+  crate->transform()->position({4, 0.5f, 0});
+  crate->AddComponent<BoxCollider>();
+  crate->AddComponent<Rigidbody>(RigidbodyDef{.mass = 1.0f});
+  auto* volume = Volume();
+  volume->transform()->position({10, 1, 0});
+
+  auto* recorder = volume->GetComponent<Recorder>();
+  for (int i = 0; i < 150; ++i) {
+    island->transform()->position(island->transform()->position() + Vector3(0.1f, 0, 0));
+    rt.Step(kStep);
+  }
+  const float islandX = island->transform()->position().x;
+  EXPECT_GT(islandX, 14.0f);
+  // Steering by position overlaps the crate a little each step before the solver pushes it on.
+  EXPECT_GT(crate->transform()->position().x, islandX + 1.0f) << "the crate was pushed ahead, never passed through";
+  EXPECT_NEAR(crate->transform()->position().z, 0.0f, 0.1f);
+  EXPECT_EQ(recorder->Count("enter:Island"), 1);
+  EXPECT_EQ(recorder->Count("exit:Island"), 1);
+}
+
+TEST(TriggerTest, MovingThroughVolumeGivesOneEnterStaysAndOneExit) {
+  Runtime rt;
+  auto* volume = Volume();
+  auto* mover = Mover("Mover", -3.0f);
+  for (int i = 0; i < 60; ++i) {
+    mover->transform()->position({-3.0f + 0.1f * static_cast<float>(i + 1), 0, 0});
+    rt.Step(kStep);
+  }
+  const auto& calls = volume->GetComponent<Recorder>()->calls;
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls.front(), "enter:Mover");
+  EXPECT_EQ(calls.back(), "exit:Mover");
+  EXPECT_EQ(volume->GetComponent<Recorder>()->Count("enter:Mover"), 1);
+  EXPECT_EQ(volume->GetComponent<Recorder>()->Count("exit:Mover"), 1);
+  // Touching while the ball's centre is within 1.5 of the box centre: x in (-1.5, 1.5), 29-30 steps.
+  const int stays = volume->GetComponent<Recorder>()->Count("stay:Mover");
+  EXPECT_GE(stays, 27);
+  EXPECT_LE(stays, 30);
+  EXPECT_EQ(mover->GetComponent<Recorder>()->Count("enter:Volume"), 1) << "both sides hear of it";
+  EXPECT_EQ(mover->GetComponent<Recorder>()->Count("exit:Volume"), 1);
+}
+
+TEST(TriggerTest, ContactsAreExactNotBoundingBoxes) {
+  Runtime rt;
+  auto* volume = GameObject::Create("Round");
+  volume->AddComponent<SphereCollider>(SphereColliderDef{.radius = 1.0f, .isTrigger = true});
+  auto* recorder = volume->AddComponent<Recorder>();
+  // Diagonal to the sphere: the bounding boxes overlap, the spheres are 0.2 apart.
+  auto* mover = Mover("Mover", 0.0f);
+  const float d = (1.5f + 0.2f) / std::sqrt(2.0f);
+  mover->transform()->position({d, d, 0});
+  Steps(rt, 3);
+  EXPECT_TRUE(recorder->calls.empty());
+  mover->transform()->position({d - 0.3f, d - 0.3f, 0});
+  Steps(rt, 1);
+  EXPECT_EQ(recorder->Count("enter:Mover"), 1);
+}
+
+TEST(TriggerTest, SwitchingOffDeactivatingOrDestroyingEndsContactWithExit) {
+  enum class How { DisableCollider, DeactivateObject, DestroyObject, DisableVolume };
+  for (How how : {How::DisableCollider, How::DeactivateObject, How::DestroyObject, How::DisableVolume}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    Runtime rt;
+    auto* volume = Volume();
+    auto* mover = Mover("Mover", 0.0f);
+    Steps(rt, 3);
+    auto* recorder = volume->GetComponent<Recorder>();
+    ASSERT_EQ(recorder->Count("enter:Mover"), 1);
+    switch (how) {
+      case How::DisableCollider: mover->GetComponent<SphereCollider>()->enabled(false); break;
+      case How::DeactivateObject: mover->SetActive(false); break;
+      case How::DestroyObject: DestroyImmediate(mover); break;
+      case How::DisableVolume: volume->GetComponent<BoxCollider>()->enabled(false); break;
+    }
+    if (how == How::DisableVolume) {
+      EXPECT_EQ(mover->GetComponent<Recorder>()->Count("exit:Volume"), 1) << "the other side gets the exit at once";
+    } else {
+      EXPECT_EQ(recorder->Count("exit:Mover"), 1) << "the other side gets the exit at once";
+    }
+    const size_t before = recorder->calls.size();
+    Steps(rt, 5);
+    EXPECT_EQ(recorder->calls.size(), before) << "no stay or second exit afterwards";
+    EXPECT_EQ(rt.GetSystem<PhysicsWorld>()->contactCount(), 0);
+  }
+}
+
+TEST(TriggerTest, DisablingFromInsideAHandlerGivesTheExitAfterTheCall) {
+  // A volume that switches the other collider off the moment it enters (as a pick-up does).
+  struct Eater : Component {
+    std::vector<std::string> calls;
+    void OnTriggerEnter(Collider* other) override {
+      calls.push_back("enter");
+      other->enabled(false);
+      calls.push_back("after-disable");
+    }
+    void OnTriggerExit(Collider*) override { calls.push_back("exit"); }
+  };
+  Runtime rt;
+  auto* volume = GameObject::Create("Volume");
+  volume->AddComponent<BoxCollider>(BoxColliderDef{.size = {2, 2, 2}, .isTrigger = true});
+  auto* eater = volume->AddComponent<Eater>();
+  Mover("Mover", 0.0f);
+  Steps(rt, 3);
+  EXPECT_EQ(eater->calls, (std::vector<std::string>{"enter", "after-disable", "exit"}));
+}
+
+TEST(TriggerTest, ChildTriggerOfBodyReportsToBodyObject) {
+  Runtime rt;
+  auto* wall = GameObject::Create("Wall");
+  wall->transform()->position({3, 0, 0});
+  wall->tag = "Fence";
+  wall->AddComponent<BoxCollider>();
+  auto* body = GameObject::Create("Animal");
+  auto* rb = body->AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+  auto* onBody = body->AddComponent<Recorder>();
+  auto* sensor = GameObject::Create("Sensor", body->transform());
+  auto* trigger = sensor->AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.5f, .isTrigger = true});
+  auto* onSensor = sensor->AddComponent<Recorder>();
+  // A solid part of the same body never reports against the body's own trigger.
+  auto* model = GameObject::Create("Model", body->transform());
+  model->AddComponent<CapsuleCollider>();
+
+  struct TagReader : Component {
+    std::string tag;
+    bool otherHasBody = true;
+    void OnTriggerEnter(Collider* other) override {
+      tag = other->gameObject()->tag;
+      otherHasBody = other->attachedRigidbody() != nullptr;
+    }
+  };
+  auto* reader = body->AddComponent<TagReader>();
+
+  Steps(rt, 2);
+  EXPECT_EQ(trigger->attachedRigidbody(), rb);
+  EXPECT_EQ(model->GetComponent<CapsuleCollider>()->attachedRigidbody(), rb);
+  EXPECT_TRUE(onBody->calls.empty());
+  body->transform()->position({2.2f, 0, 0});
+  Steps(rt, 2);
+  EXPECT_EQ(onSensor->Count("enter:Wall"), 1);
+  EXPECT_EQ(onBody->Count("enter:Wall"), 1) << "the body's object hears of its child's contacts";
+  EXPECT_EQ(reader->tag, "Fence");
+  EXPECT_FALSE(reader->otherHasBody);
+}
+
+TEST(TriggerTest, StaticTriggerFollowsItsMovingObject) {
+  Runtime rt;
+  auto* volume = Volume();
+  auto* target = Mover("Target", 6.0f);
+  (void)target;
+  Steps(rt, 2);
+  EXPECT_TRUE(volume->GetComponent<Recorder>()->calls.empty());
+  volume->transform()->position({5.5f, 0, 0});
+  Steps(rt, 2);
+  EXPECT_EQ(volume->GetComponent<Recorder>()->Count("enter:Target"), 1);
+  // Growing the volume's size keeps the contact without a second enter.
+  volume->GetComponent<BoxCollider>()->size({4, 4, 4});
+  Steps(rt, 2);
+  EXPECT_EQ(volume->GetComponent<Recorder>()->Count("enter:Target"), 1);
+  EXPECT_EQ(volume->GetComponent<Recorder>()->Count("exit:Target"), 0);
+}
+
+TEST(TriggerTest, NoContactWithoutABodyOnEitherSide) {
+  Runtime rt;
+  auto* volume = Volume();
+  auto* post = GameObject::Create("Post");
+  post->AddComponent<BoxCollider>();  // static solid inside a static trigger
+  Steps(rt, 3);
+  EXPECT_TRUE(volume->GetComponent<Recorder>()->calls.empty());
+}
+
+TEST(LayerTest, SeparatedLayersNeverTouch) {
+  Physics::IgnoreLayerCollision(Physics::kAnimalLayer, 9);
+  {
+    Runtime rt;
+    auto* ground = Ground();
+    ground->layer = 9;
+    auto* animal = Ball("Animal", {0, 2, 0});
+    animal->layer = Physics::kAnimalLayer;
+    auto* landed = Ball("Landed", {5, 2, 0});
+    auto* volume = Volume();
+    volume->layer = 9;
+    volume->transform()->position({0, -3, 0});
+    Steps(rt, 100);
+    EXPECT_LT(animal->transform()->position().y, -5.0f) << "falls through the ground it may not touch";
+    EXPECT_NEAR(landed->transform()->position().y, 0.5f, 0.05f) << "other layers still land";
+    EXPECT_FALSE(volume->GetComponent<Recorder>()->Count("enter:Animal"));
+    EXPECT_EQ(volume->GetComponent<Recorder>()->Count("enter:Landed"), 0);
+
+    // A layer change at run time takes effect: the matrix lets layer 0 meet layer 9.
+    auto* late = Ball("Late", {10, 2, 0});
+    late->layer = Physics::kAnimalLayer;
+    Steps(rt, 5);
+    late->layer = 0;
+    Steps(rt, 100);
+    EXPECT_NEAR(late->transform()->position().y, 0.5f, 0.05f);
+  }
+  Physics::ResetLayerCollisions();
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(Physics::kAnimalLayer, 9));
+}
+
+TEST(PhysicsWorldTest, SceneReloadRebuildsWorldAndKeepsSurvivors) {
+  Runtime rt;
+  GameObject* keeper = nullptr;
+  SceneManager::SetSceneBuilder([&] {
+    Ground();
+    Ball("Scene ball", {2, 3, 0});
+  });
+  SceneManager::LoadFirstScene();
+  keeper = Ball("Keeper", {0, 10, 0}, RigidbodyDef{.useGravity = false});
+  DontDestroyOnLoad(keeper);
+  Steps(rt, 2);
+  auto* world = rt.GetSystem<PhysicsWorld>();
+  ASSERT_NE(world, nullptr);
+  const int generation = world->generation();
+  EXPECT_EQ(world->bodyCount(), 2);
+  keeper->GetComponent<Rigidbody>()->velocity({1, 0, 0});
+
+  SceneManager::ReloadActiveScene();
+  Steps(rt, 1);
+  EXPECT_EQ(world->generation(), generation + 1);
+  EXPECT_EQ(world->bodyCount(), 2) << "the new scene's ball and the survivor";
+  const float x = keeper->transform()->position().x;
+  Steps(rt, 50);
+  EXPECT_NEAR(keeper->transform()->position().x - x, 1.0f, 0.05f) << "the survivor keeps moving";
+}
