@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "content/GameScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
@@ -17,16 +18,6 @@ std::vector<std::pair<std::string, SetupStep>>& Setups() {
   return setups;
 }
 
-// Stands in for the game scene until the game's own scene builder is registered.
-void BuildPlaceholderScene(const platform::AppOptions&) {
-  auto* root = platform::GameObject::Create("World");
-  auto* island = platform::GameObject::Create("Island", root->transform());
-  island->transform()->localPosition({0.0f, 0.0f, 5.0f});
-  island->tag = "MainIsland";
-  auto* animal = platform::GameObject::Create("Animal", island->transform());
-  animal->layer = 8;
-  animal->tag = "Creature";
-}
 }  // namespace
 
 void RegisterScene(const std::string& name, SceneBuilder builder) { Builders()[name] = std::move(builder); }
@@ -48,7 +39,8 @@ std::vector<std::string> SceneNames() {
 
 // Every scene and setup step of the game is registered here, and only here.
 void RegisterScenes() {
-  if (!HasScene("game")) RegisterScene("game", BuildPlaceholderScene);
+  RegisterSetup("design data", SetupGameContent);
+  RegisterScene("game", BuildGameScene);
 }
 
 int Install(const platform::AppOptions& options, std::string& error) {

@@ -1,0 +1,15 @@
+#include "animals/Bullet.h"
+
+namespace game {
+
+void Bullet::Awake() {
+  if (bulletData) _projectileSpeed = bulletData->projectileSpeed;
+}
+
+void Bullet::WriteState(platform::Json& out) const {
+  out["bulletName"] = bulletData ? bulletData->bulletName : "";
+  out["attackDamage"] = attackDamage;
+  out["_projectileSpeed"] = _projectileSpeed;
+}
+
+}  // namespace game
