@@ -1,0 +1,97 @@
+// Every shipped level laid out through the game scene, for many seeds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include <unistd.h>
+
+#include "content/GameScene.h"
+#include "content/data/DesignDataLoader.h"
+#include "generation/MapGenerator.h"
+#include "islands/IslandPiece.h"
+#include "levelflow/LevelController.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Snapshot.h"
+#include "platform/core/Time.h"
+#include "platform/storage/DataFolder.h"
+
+namespace {
+constexpr uint32_t kSeeds = 40;
+
+class CampaignLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("ark_campaign_" + std::to_string(::getpid()));
+    platform::DataFolder::SetOverride(dir_.string());
+    platform::Application::SetDevelopmentBuild(true);
+  }
+  void TearDown() override {
+    platform::DataFolder::SetOverride("");
+    std::filesystem::remove_all(dir_);
+  }
+  std::filesystem::path dir_;
+};
+
+// Lays out `level` with `seed` in a fresh runtime; returns the "Cannot place island" count.
+int LayOut(int level, uint32_t seed, platform::Json* snapshot = nullptr) {
+  platform::Runtime rt;
+  platform::AppOptions options;
+  options.level = level;
+  std::string error;
+  if (!content::SetupGameContent(options, error)) {
+    ADD_FAILURE() << error;
+    return -1;
+  }
+  platform::Random::InitState(seed);
+  platform::LogCapture log;
+  platform::SceneManager::SetSceneBuilder([options] { content::BuildGameScene(options); });
+  platform::SceneManager::LoadFirstScene();
+  rt.Step();
+  if (snapshot) *snapshot = platform::SceneSnapshot();
+  return log.Count(platform::LogLevel::Warning, "Cannot place island");
+}
+}  // namespace
+
+TEST_F(CampaignLayoutTest, EveryLevelFindsRoomForEveryIsland) {
+  std::string error;
+  auto data = content::LoadDesignData(content::ShippedDataFolder(), error);
+  ASSERT_NE(data, nullptr) << error;
+  std::map<std::string, int> crowded;  // level name -> seeds that logged "Cannot place island"
+  for (size_t i = 0; i < data->levelDatas.size(); ++i)
+    for (uint32_t seed = 1; seed <= kSeeds; ++seed)
+      if (LayOut(static_cast<int>(i) + 1, seed) > 0) ++crowded[data->levelDatas[i]->levelName];
+  std::string report;
+  for (const auto& [name, seeds] : crowded)
+    report += "\n  " + name + ": \"Cannot place island\" with " + std::to_string(seeds) + " of " +
+              std::to_string(kSeeds) + " seeds";
+  EXPECT_TRUE(crowded.empty()) << "levels too crowded for their map:" << report;
+}
+
+TEST_F(CampaignLayoutTest, SnapshotShowsTheLevelAndItsIslands) {
+  platform::Json snap;
+  LayOut(5, 3, &snap);
+  const platform::Json& level = snap["levelData"];
+  ASSERT_TRUE(level.is_object()) << snap.dump().substr(0, 400);
+  EXPECT_EQ(level["levelName"], "Level 5");
+  EXPECT_EQ(level["currentLevel"], 5);
+  EXPECT_TRUE(level["isBossLevel"].get<bool>());
+  EXPECT_GT(level["bossPower"].get<float>(), 0.0f);
+  std::map<std::string, int> kinds;
+  int bosses = 0;
+  for (const platform::Json& o : snap["objects"]) {
+    if (!o["components"].contains("IslandPiece")) continue;
+    const platform::Json& piece = o["components"]["IslandPiece"];
+    ++kinds[piece["type"].get<std::string>()];
+    bosses += piece["isBossIsland"].get<bool>() ? 1 : 0;
+    EXPECT_GT(piece["IslandScale"].get<float>(), 0.0f);
+  }
+  EXPECT_EQ(kinds["Enemy"], level["enemyIslandCount"].get<int>());
+  EXPECT_EQ(kinds["Piece"], level["neutralIslandCount"].get<int>());
+  EXPECT_EQ(kinds["Saving"], level["animalLogCount"].get<int>());
+  EXPECT_EQ(kinds["Food"], level["foodIslandCount"].get<int>());
+  EXPECT_EQ(kinds["Coin"], 2 * level["foodIslandCount"].get<int>());
+  EXPECT_EQ(bosses, 1);
+}
