@@ -23,18 +23,11 @@ namespace {
 
 std::string BulletTemplateName(const std::string& bulletName) { return "Bullet_" + bulletName; }
 
-// One projectile template per projectile record, and every named reference pointed at its
-// template where one exists (species models are added by their own builders).
-void BuildProjectilesAndResolve(game::GoogleDataSync& data) {
+// One projectile template per projectile record.
+void BuildProjectileTemplates(game::GoogleDataSync& data) {
   for (const auto& record : data.bulletDatas) {
     GameObject* root = Templates::Create(BulletTemplateName(record->bulletName));
     root->AddComponent<game::Bullet>()->bulletData = record;
-  }
-  for (const auto& creature : data.creatureDatas) {
-    if (!creature->bullet.name.empty())
-      creature->bullet.target = Templates::Find(BulletTemplateName(creature->bullet.name))->GetComponent<game::Bullet>();
-    for (auto* form : {&creature->allyForm, &creature->enemyForm})
-      if (Templates::Has(form->name)) form->target = Templates::Find(form->name);
   }
 }
 
@@ -45,6 +38,15 @@ game::IslandPiece* IslandTemplate(const char* name) {
 
 }  // namespace
 
+void ResolveDesignReferences(game::GoogleDataSync& data) {
+  for (const auto& creature : data.creatureDatas) {
+    if (!creature->bullet.name.empty())
+      creature->bullet.target = Templates::Find(BulletTemplateName(creature->bullet.name))->GetComponent<game::Bullet>();
+    for (auto* form : {&creature->allyForm, &creature->enemyForm})
+      if (Templates::Has(form->name)) form->target = Templates::Find(form->name);
+  }
+}
+
 bool SetupGameContent(const platform::AppOptions& options, std::string& error) {
   std::string loadError;
   auto data = LoadDesignData(ShippedDataFolder(), loadError);
@@ -53,7 +55,8 @@ bool SetupGameContent(const platform::AppOptions& options, std::string& error) {
     return false;
   }
   BuildIslandTemplates();
-  BuildProjectilesAndResolve(*data);
+  BuildProjectileTemplates(*data);
+  ResolveDesignReferences(*data);
   const int levels = static_cast<int>(data->levelDatas.size());
   if (options.level != 0) {
     if (!platform::Application::isDevelopmentBuild())

@@ -3,6 +3,7 @@
 // groups, wired from the shipped design records.
 #include <string>
 
+#include "designdata/GoogleDataSync.h"
 #include "platform/app/AppOptions.h"
 
 namespace content {
@@ -10,6 +11,11 @@ namespace content {
 // Setup step: loads the shipped records, builds the island and projectile templates and
 // resolves the records' named references. False with `error` naming file, record and field.
 bool SetupGameContent(const platform::AppOptions& options, std::string& error);
+
+// Points the records' named references at their templates: projectiles ("Bullet_" + name) and
+// species models (allyForm / enemyForm names) that exist by now. A setup step that builds the
+// species models calls it again afterwards.
+void ResolveDesignReferences(game::GoogleDataSync& data);
 
 // Scene builder for "game". `options.level` (development builds) picks the start level.
 void BuildGameScene(const platform::AppOptions& options);

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "animals/Bullet.h"
 #include "content/GameScene.h"
 #include "content/data/DesignDataLoader.h"
 #include "generation/MapGenerator.h"
@@ -94,4 +95,28 @@ TEST_F(CampaignLayoutTest, SnapshotShowsTheLevelAndItsIslands) {
   EXPECT_EQ(kinds["Food"], level["foodIslandCount"].get<int>());
   EXPECT_EQ(kinds["Coin"], 2 * level["foodIslandCount"].get<int>());
   EXPECT_EQ(bosses, 1);
+  // The flow manager took its counters from the record and the absorb share from the settings.
+  for (const platform::Json& o : snap["objects"]) {
+    if (!o["components"].contains("IslandManager")) continue;
+    const platform::Json& manager = o["components"]["IslandManager"];
+    EXPECT_EQ(manager["islandToPassLevelAmount"], level["islandToPassLevelAmount"]);
+    EXPECT_EQ(manager["_maxEnemyIslandCount"], level["islandToPassLevelAmount"]);
+    EXPECT_FLOAT_EQ(manager["smallIslandAbsorbSize"].get<float>(), 0.4f);
+  }
+}
+
+TEST_F(CampaignLayoutTest, SetupResolvesProjectilesToTheirTemplates) {
+  platform::Runtime rt;
+  std::string error;
+  ASSERT_TRUE(content::SetupGameContent(platform::AppOptions{}, error)) << error;
+  auto data = content::ShippedData();
+  for (const auto& c : data->creatureDatas) {
+    if (c->bullet.name.empty()) {
+      EXPECT_FALSE(c->bullet) << c->creatureName;
+      continue;
+    }
+    ASSERT_TRUE(c->bullet) << c->creatureName;
+    EXPECT_EQ(c->bullet->bulletData, data->FindBullet(c->bullet.name)) << c->creatureName;
+    EXPECT_FALSE(c->bullet->gameObject()->activeInHierarchy()) << "a template, outside the scene";
+  }
 }
