@@ -96,13 +96,16 @@ TEST_F(CampaignLayoutTest, SnapshotShowsTheLevelAndItsIslands) {
   EXPECT_EQ(kinds["Coin"], 2 * level["foodIslandCount"].get<int>());
   EXPECT_EQ(bosses, 1);
   // The flow manager took its counters from the record and the absorb share from the settings.
+  int managers = 0;
   for (const platform::Json& o : snap["objects"]) {
     if (!o["components"].contains("IslandManager")) continue;
+    ++managers;
     const platform::Json& manager = o["components"]["IslandManager"];
     EXPECT_EQ(manager["islandToPassLevelAmount"], level["islandToPassLevelAmount"]);
     EXPECT_EQ(manager["_maxEnemyIslandCount"], level["islandToPassLevelAmount"]);
     EXPECT_FLOAT_EQ(manager["smallIslandAbsorbSize"].get<float>(), 0.4f);
   }
+  EXPECT_EQ(managers, 1);
 }
 
 TEST_F(CampaignLayoutTest, SetupResolvesProjectilesToTheirTemplates) {
