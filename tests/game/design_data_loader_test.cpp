@@ -137,6 +137,8 @@ TEST(DesignDataLoaderTest, BrokenFilesGetOneErrorNamingFileRecordAndField) {
        {"BulletData.json", "projectile \"Feather\"", "\"projectileSpeed\""}},
       {"CombatSettings.json", "\"knockbackCount\": 4", "\"knockbackCount\": 4.5",
        {"CombatSettings.json", "\"knockbackCount\""}},
+      {"GoogleDataSync.json", "\"1ArkIsles", "\"../1ArkIsles",
+       {"GoogleDataSync.json", "holder", "\"spreadsheetId\""}},
   };
   for (const Case& c : cases) {
     DataCopy copy;

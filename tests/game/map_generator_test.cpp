@@ -34,7 +34,7 @@ struct Layout {
   std::vector<Placed> islands;
   int cannotPlace = 0;
 
-  explicit Layout(const LevelData& level, uint32_t seed, bool withGroups = true) {
+  explicit Layout(const LevelData& level, uint32_t seed, bool withGroups = true, Vector3 centre = Vector3(0.0f)) {
     content::BuildIslandTemplates();
     platform::SceneManager::SetSceneBuilder([&] {
       auto* manager = GameObject::Create("IslandManager")->AddComponent<IslandManager>();
@@ -45,6 +45,7 @@ struct Layout {
         manager->_islandGroup = islandGroup;
       }
       gen = GameObject::Create("MapGenerator")->AddComponent<MapGenerator>();
+      gen->transform()->position(centre);
       gen->_mapTransform = GameObject::Create("Map")->transform();
       auto find = [](const char* name) { return platform::Templates::Find(name)->GetComponent<IslandPiece>(); };
       gen->_enemyIsland = find(content::kEnemyIslandTemplate);
@@ -59,7 +60,7 @@ struct Layout {
     gen->GenerateMap(level);
     cannotPlace = log.Count(platform::LogLevel::Warning, "Cannot place island");
     for (IslandPiece* p : rt.activeScene() ? AllPieces() : std::vector<IslandPiece*>{}) {
-      const Vector3 pos = p->transform()->position();
+      const Vector3 pos = p->transform()->position() - centre;
       float angle = std::atan2(pos.x, pos.z) * platform::math::kRad2Deg;
       if (angle < 0) angle += 360.0f;
       const float r = std::sqrt(pos.x * pos.x + pos.z * pos.z);
@@ -120,10 +121,12 @@ TEST(MapGeneratorTest, LayoutInvariantsHoldForManySeeds) {
     const int orbits = MapGenerator::OrbitCount(l.mapScale);
     const int total = l.enemyIslandCount + l.neutralIslandCount + l.animalLogCount + 3 * l.foodIslandCount;
     for (uint32_t seed = 1; seed <= 25; ++seed) {
-      Layout layout(l, seed);
+      // Odd seeds lay the map out around a centre away from the world origin.
+      Layout layout(l, seed, true, seed % 2 ? Vector3(100.0f, 0.0f, -40.0f) : Vector3(0.0f));
       const std::string where = std::string(c.what) + ", seed " + std::to_string(seed);
       ASSERT_EQ(static_cast<int>(layout.islands.size()), total) << where;
       EXPECT_EQ(layout.gen->enemyIslandCount, 0) << where;
+      EXPECT_EQ(layout.gen->_mapTransform->localScale(), Vector3(l.mapScale)) << where;
       EXPECT_EQ(static_cast<int>(layout.gen->enemyIslands.size()), l.enemyIslandCount) << where;
       EXPECT_EQ(static_cast<int>(layout.gen->savingIslands.size()), l.neutralIslandCount + l.animalLogCount) << where;
 

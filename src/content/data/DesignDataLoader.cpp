@@ -1,6 +1,7 @@
 #include "content/data/DesignDataLoader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -157,6 +158,10 @@ void LoadHolder(const std::string& folder, game::GoogleDataSync& data) {
   const Json root = ReadJsonFile(path);
   RecordReader r(path, "holder", root, {"spreadsheetId"});
   r.String("spreadsheetId", data.spreadsheetId);
+  // The identifier becomes part of the spreadsheet feed address, so it may hold nothing else.
+  const std::string& id = data.spreadsheetId;
+  const bool plain = std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+  if (id.size() != 44 || !plain) r.Fail("spreadsheetId", "must be 44 letters, digits or underscores");
 }
 
 void LoadSettings(const std::string& folder, game::GameSettingsData& s) {
