@@ -18,6 +18,8 @@ if [ $status -ne 0 ]; then
   cat "$work/out.txt"
   exit 1
 fi
+# Release builds start from saved progress whatever --level says.
+grep -q -- "--level is a development option" "$work/out.txt" && exit 77
 
 python3 - "$work/state.json" <<'PY' || exit 1
 import json, sys
