@@ -3,6 +3,7 @@
 #include <map>
 
 #include "content/GameScene.h"
+#include "content/showcase/Showcases.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
@@ -41,6 +42,9 @@ std::vector<std::string> SceneNames() {
 void RegisterScenes() {
   RegisterSetup("design data", SetupGameContent);
   RegisterScene("game", BuildGameScene);
+  RegisterSetup("run options", showcase::InstallRunOptions);
+  RegisterScene("gallery", showcase::BuildGallery);
+  RegisterScene("layout", showcase::BuildLayout);
 }
 
 int Install(const platform::AppOptions& options, std::string& error) {

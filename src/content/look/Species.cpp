@@ -1,0 +1,443 @@
+// The species models. Each builder places parts on "Body" in units of about one animal height;
+// the coordinates were tuned by looking at the gallery from the game's camera angle.
+#include "content/look/Species.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "content/look/ModelKit.h"
+#include "content/look/Palette.h"
+#include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+
+namespace content::look {
+
+namespace {
+
+namespace p = palette;
+using V = Vector3;
+
+struct Kit {
+  Transform* body;
+  Team team;
+  Transform* part(const char* name, Shape s, const Color& c, V pos, V scale, V euler = V{0.0f}) const {
+    return Part(body, name, s, c, pos, scale, euler);
+  }
+  // Eyes at +-x; the pupils look forward. Enemy eyes get a red glint.
+  void eyes(float x, float y, float z, float size) const {
+    for (float sx : {-1.0f, 1.0f}) {
+      part("Eye", Shape::Sphere, p::kEyeWhite, {sx * x, y, z}, V{size});
+      part("Pupil", Shape::Sphere, p::kPupil, {sx * x, y, z + size * 0.32f}, V{size * 0.6f});
+      if (team == Team::Enemy) {
+        part("Glint", Shape::Sphere, p::kRed, {sx * x, y + size * 0.1f, z + size * 0.55f}, V{size * 0.22f});
+        // Angry brows slant down towards the middle.
+        part("Brow", Shape::Box, p::kBlack, {sx * x, y + size * 0.62f, z + size * 0.2f}, {size * 1.1f, size * 0.22f, size * 0.3f},
+             {0.0f, 0.0f, sx * 28.0f});
+      } else {
+        part("Glint", Shape::Sphere, p::kEyeWhite, {sx * x + size * 0.12f, y + size * 0.15f, z + size * 0.55f}, V{size * 0.2f});
+      }
+    }
+  }
+  void collar(float y, float z, float radius, float tilt = 0.0f) const {
+    const Color c = team == Team::Ally ? p::kAlly : p::kEnemy;
+    part("Collar", Shape::Cylinder, c, {0.0f, y, z}, {radius * 2.0f, radius * 0.35f, radius * 2.0f}, {tilt, 0.0f, 0.0f});
+    part("Tag", Shape::Sphere, p::kGold, {0.0f, y - radius * 0.25f, z + radius * 0.95f}, V{radius * 0.45f});
+  }
+  void legs4(const Color& c, float x, float zFront, float zBack, float height, float thick,
+             const Color& hoof = Color{-1.0f}) const {
+    for (float sx : {-1.0f, 1.0f})
+      for (float z : {zFront, zBack}) {
+        part("Leg", Shape::Cylinder, c, {sx * x, height * 0.5f, z}, {thick, height, thick});
+        if (hoof.r >= 0.0f) part("Hoof", Shape::Cylinder, hoof, {sx * x, height * 0.08f, z}, {thick * 1.1f, height * 0.16f, thick * 1.1f});
+      }
+  }
+  // Rings around an ellipsoid body (stripes), sized to its cross-section at each z.
+  void stripes(V centre, V bodyScale, const std::vector<float>& zs, const Color& c, float width) const {
+    for (float z : zs) {
+      float k = 1.0f - (z / (bodyScale.z * 0.5f)) * (z / (bodyScale.z * 0.5f));
+      if (k <= 0.05f) continue;
+      float f = std::sqrt(k) * 1.03f;
+      part("Stripe", Shape::Sphere, c, {centre.x, centre.y, centre.z + z}, {bodyScale.x * f, bodyScale.y * f, width});
+    }
+  }
+};
+
+void Chicken(const Kit& k) {
+  k.part("Torso", Shape::Sphere, p::kWhite, {0, 0.38f, 0}, {0.5f, 0.45f, 0.56f});
+  k.part("Tail", Shape::Sphere, p::kOffWhite, {0, 0.55f, -0.26f}, {0.2f, 0.32f, 0.16f}, {-30, 0, 0});
+  for (float s : {-1.0f, 1.0f}) k.part("Wing", Shape::Sphere, p::kOffWhite, {s * 0.24f, 0.4f, -0.02f}, {0.1f, 0.28f, 0.38f});
+  k.part("Head", Shape::Sphere, p::kWhite, {0, 0.7f, 0.2f}, V{0.32f});
+  for (int i = 0; i < 3; ++i) k.part("Comb", Shape::Sphere, p::kRed, {0, 0.88f + (i == 1 ? 0.03f : 0.0f), 0.12f + 0.07f * i}, V{0.1f});
+  k.part("Beak", Shape::Cone, p::kBeak, {0, 0.67f, 0.39f}, {0.11f, 0.16f, 0.11f}, {90, 0, 0});
+  k.part("Wattle", Shape::Sphere, p::kRed, {0, 0.58f, 0.34f}, {0.06f, 0.11f, 0.06f});
+  for (float s : {-1.0f, 1.0f}) {
+    k.part("Leg", Shape::Cylinder, p::kOrange, {s * 0.1f, 0.1f, 0.0f}, {0.05f, 0.2f, 0.05f});
+    k.part("Foot", Shape::Box, p::kOrange, {s * 0.1f, 0.01f, 0.05f}, {0.1f, 0.02f, 0.14f});
+  }
+  k.eyes(0.1f, 0.74f, 0.31f, 0.08f);
+  k.collar(0.56f, 0.15f, 0.14f, -20.0f);
+}
+
+void Sheep(const Kit& k) {
+  k.part("Wool", Shape::Sphere, p::kWhite, {0, 0.5f, 0}, {0.72f, 0.58f, 0.92f});
+  const V puffs[] = {{0.22f, 0.66f, 0.22f}, {-0.22f, 0.66f, 0.22f}, {0.22f, 0.66f, -0.22f}, {-0.22f, 0.66f, -0.22f},
+                     {0, 0.8f, 0}, {0, 0.55f, -0.4f}, {0.3f, 0.45f, 0}, {-0.3f, 0.45f, 0}};
+  for (const V& q : puffs) k.part("Puff", Shape::Sphere, p::kOffWhite, q, V{0.38f});
+  k.part("Head", Shape::Sphere, p::kGreyDark, {0, 0.62f, 0.5f}, {0.32f, 0.36f, 0.4f});
+  k.part("Tuft", Shape::Sphere, p::kWhite, {0, 0.82f, 0.47f}, V{0.24f});
+  for (float s : {-1.0f, 1.0f}) k.part("Ear", Shape::Sphere, p::kGreyDark, {s * 0.21f, 0.68f, 0.45f}, {0.22f, 0.07f, 0.11f}, {0, 0, s * -15});
+  k.legs4(p::kGreyDark, 0.2f, 0.26f, -0.26f, 0.32f, 0.1f);
+  k.eyes(0.1f, 0.68f, 0.66f, 0.08f);
+  k.collar(0.5f, 0.4f, 0.18f, -25.0f);
+}
+
+void Pig(const Kit& k) {
+  k.part("Torso", Shape::Sphere, p::kPink, {0, 0.45f, 0}, {0.66f, 0.56f, 0.92f});
+  k.part("Head", Shape::Sphere, p::kPink, {0, 0.56f, 0.48f}, V{0.5f});
+  k.part("Snout", Shape::Cylinder, p::kPinkDark, {0, 0.5f, 0.76f}, {0.24f, 0.1f, 0.2f}, {90, 0, 0});
+  for (float s : {-1.0f, 1.0f}) {
+    k.part("Nostril", Shape::Sphere, p::kBrownDark, {s * 0.05f, 0.5f, 0.81f}, V{0.04f});
+    k.part("Ear", Shape::Cone, p::kPinkDark, {s * 0.17f, 0.83f, 0.44f}, {0.18f, 0.2f, 0.08f}, {25, 0, s * -25});
+  }
+  k.legs4(p::kPink, 0.2f, 0.28f, -0.28f, 0.26f, 0.13f, p::kPinkDark);
+  k.part("Tail", Shape::Sphere, p::kPinkDark, {0, 0.58f, -0.47f}, V{0.1f});
+  k.eyes(0.12f, 0.64f, 0.69f, 0.07f);
+  k.collar(0.42f, 0.3f, 0.24f, -10.0f);
+}
+
+void Canine(const Kit& k, const Color& fur, const Color& light, const Color& legs, float size, bool fox) {
+  auto s = [&](float v) { return v * size; };
+  k.part("Torso", Shape::Sphere, fur, {0, s(0.45f), 0}, {s(0.42f), s(0.4f), s(0.82f)});
+  k.part("Chest", Shape::Sphere, light, {0, s(0.46f), s(0.3f)}, {s(0.32f), s(0.32f), s(0.26f)});
+  k.part("Head", Shape::Sphere, fur, {0, s(0.7f), s(0.44f)}, {s(0.42f), s(0.38f), s(0.4f)});
+  k.part("Snout", Shape::Cone, fox ? fur : light, {0, s(0.64f), s(0.7f)}, {s(0.2f), s(0.32f), s(0.18f)}, {90, 0, 0});
+  k.part("Nose", Shape::Sphere, p::kBlack, {0, s(0.65f), s(0.87f)}, V{s(0.07f)});
+  for (float sx : {-1.0f, 1.0f}) {
+    k.part("Cheek", Shape::Sphere, light, {sx * s(0.12f), s(0.62f), s(0.56f)}, V{s(0.17f)});
+    k.part("Ear", Shape::Cone, fur, {sx * s(0.13f), s(0.94f), s(0.4f)}, {s(0.15f), s(0.28f), s(0.1f)}, {0, 0, sx * -10});
+    k.part("EarTip", Shape::Cone, fox ? p::kBlack : light, {sx * s(0.135f), s(1.05f), s(0.4f)}, {s(0.07f), s(0.1f), s(0.05f)}, {0, 0, sx * -10});
+  }
+  if (fox) {
+    k.part("Tail", Shape::Sphere, fur, {0, s(0.62f), s(-0.56f)}, {s(0.26f), s(0.26f), s(0.62f)}, {35, 0, 0});
+    k.part("TailTip", Shape::Sphere, p::kWhite, {0, s(0.84f), s(-0.8f)}, V{s(0.2f)});
+  } else {
+    k.part("Tail", Shape::Sphere, fur, {0, s(0.4f), s(-0.56f)}, {s(0.2f), s(0.2f), s(0.55f)}, {-30, 0, 0});
+    k.part("Mane", Shape::Sphere, light, {0, s(0.62f), s(0.26f)}, {s(0.46f), s(0.36f), s(0.3f)});
+  }
+  k.legs4(legs, s(0.14f), s(0.25f), s(-0.25f), s(0.3f), s(0.09f));
+  k.eyes(s(0.1f), s(0.76f), s(0.58f), s(0.07f));
+  k.collar(s(0.56f), s(0.32f), s(0.17f), -30.0f);
+}
+
+void Fox(const Kit& k) { Canine(k, p::kFox, p::kWhite, p::kBlack, 1.0f, true); }
+void Wolf(const Kit& k) { Canine(k, p::kGrey, p::kGreyLight, p::kGreyDark, 1.18f, false); }
+
+void Buffalo(const Kit& k) {
+  k.part("Torso", Shape::Sphere, p::kBrownDark, {0, 0.65f, 0}, {0.9f, 0.8f, 1.3f});
+  k.part("Hump", Shape::Sphere, p::kBrown, {0, 0.95f, 0.28f}, {0.84f, 0.62f, 0.72f});
+  k.part("Head", Shape::Sphere, p::kBrownDark, {0, 0.66f, 0.74f}, V{0.52f});
+  k.part("Muzzle", Shape::Sphere, p::kGreyDark, {0, 0.56f, 0.97f}, {0.36f, 0.26f, 0.22f});
+  for (float s : {-1.0f, 1.0f}) {
+    k.part("Horn", Shape::Cone, p::kIvory, {s * 0.36f, 0.9f, 0.72f}, {0.15f, 0.46f, 0.15f}, {0, 0, s * -68});
+    k.part("HornBase", Shape::Sphere, p::kIvory, {s * 0.2f, 0.86f, 0.72f}, V{0.16f});
+  }
+  k.legs4(p::kBrownDark, 0.3f, 0.4f, -0.4f, 0.42f, 0.18f, p::kBlack);
+  k.part("Tail", Shape::Cylinder, p::kBrownDark, {0, 0.62f, -0.66f}, {0.05f, 0.4f, 0.05f}, {20, 0, 0});
+  k.eyes(0.2f, 0.76f, 0.9f, 0.08f);
+  k.collar(0.66f, 0.55f, 0.3f, -20.0f);
+}
+
+void Rhino(const Kit& k) {
+  k.part("Torso", Shape::Sphere, p::kGrey, {0, 0.6f, 0}, {0.86f, 0.74f, 1.3f});
+  k.part("Head", Shape::Sphere, p::kGrey, {0, 0.58f, 0.72f}, {0.5f, 0.46f, 0.62f});
+  k.part("Horn", Shape::Cone, p::kIvory, {0, 0.84f, 0.98f}, {0.17f, 0.46f, 0.17f}, {20, 0, 0});
+  k.part("Horn2", Shape::Cone, p::kIvory, {0, 0.8f, 0.78f}, {0.11f, 0.22f, 0.11f}, {10, 0, 0});
+  for (float s : {-1.0f, 1.0f}) k.part("Ear", Shape::Cone, p::kGreyDark, {s * 0.17f, 0.88f, 0.54f}, {0.11f, 0.2f, 0.07f}, {0, 0, s * -15});
+  k.part("Plate", Shape::Sphere, p::kGreyDark, {0, 0.86f, 0.2f}, {0.7f, 0.3f, 0.5f});
+  k.legs4(p::kGrey, 0.28f, 0.4f, -0.4f, 0.42f, 0.22f, p::kGreyDark);
+  k.eyes(0.21f, 0.66f, 0.86f, 0.065f);
+  k.collar(0.62f, 0.5f, 0.28f, -15.0f);
+}
+
+void BigCat(const Kit& k, const Color& fur, float size, bool tiger) {
+  auto s = [&](float v) { return v * size; };
+  const V torso{s(tiger ? 0.46f : 0.38f), s(tiger ? 0.44f : 0.36f), s(0.95f)};
+  const V centre{0, s(0.56f), 0};
+  k.part("Torso", Shape::Sphere, fur, centre, torso);
+  k.part("Belly", Shape::Sphere, p::kWhite, {0, s(0.5f), 0}, {torso.x * 0.8f, torso.y * 0.72f, torso.z * 0.85f});
+  if (tiger) {
+    k.stripes(centre, torso, {s(-0.36f), s(-0.22f), s(-0.08f), s(0.06f), s(0.2f)}, p::kBlack, s(0.05f));
+  } else {
+    const V spots[] = {{0.1f, 0.72f, 0.25f}, {-0.12f, 0.71f, 0.1f}, {0.05f, 0.74f, -0.05f}, {-0.06f, 0.73f, -0.25f},
+                       {0.12f, 0.7f, -0.3f}, {0.16f, 0.64f, 0.05f}, {-0.16f, 0.64f, -0.1f}, {0.0f, 0.73f, 0.1f},
+                       {-0.1f, 0.7f, 0.3f}, {0.16f, 0.62f, 0.28f}, {-0.17f, 0.62f, 0.2f}, {0.07f, 0.72f, -0.38f}};
+    for (const V& q : spots) k.part("Spot", Shape::Sphere, p::kBrownDark, {s(q.x), s(q.y), s(q.z)}, {s(0.08f), s(0.035f), s(0.08f)});
+  }
+  k.part("Head", Shape::Sphere, fur, {0, s(0.76f), s(0.56f)}, V{s(tiger ? 0.42f : 0.34f)});
+  k.part("Muzzle", Shape::Sphere, p::kWhite, {0, s(0.69f), s(tiger ? 0.74f : 0.7f)}, {s(0.22f), s(0.15f), s(0.14f)});
+  k.part("Nose", Shape::Sphere, p::kPinkDark, {0, s(0.73f), s(tiger ? 0.8f : 0.76f)}, V{s(0.06f)});
+  for (float sx : {-1.0f, 1.0f}) {
+    k.part("Ear", Shape::Sphere, fur, {sx * s(0.13f), s(tiger ? 0.96f : 0.92f), s(0.52f)}, {s(0.12f), s(0.12f), s(0.06f)});
+    if (!tiger) k.part("Tear", Shape::Box, p::kBlack, {sx * s(0.07f), s(0.72f), s(0.7f)}, {s(0.02f), s(0.1f), s(0.02f)}, {0, 0, sx * 10});
+  }
+  if (tiger) {
+    k.part("HeadStripe", Shape::Box, p::kBlack, {0, s(0.97f), s(0.56f)}, {s(0.05f), s(0.02f), s(0.2f)});
+    for (float sx : {-1.0f, 1.0f}) k.part("CheekStripe", Shape::Box, p::kBlack, {sx * s(0.2f), s(0.76f), s(0.6f)}, {s(0.05f), s(0.03f), s(0.12f)});
+  }
+  k.legs4(fur, s(0.13f), s(0.32f), s(-0.3f), s(tiger ? 0.38f : 0.44f), s(tiger ? 0.12f : 0.08f));
+  // The tail hangs back and a little down: a cylinder turned from up towards -z.
+  k.part("Tail", Shape::Cylinder, fur, {0, s(0.5f), s(-0.74f)}, {s(0.07f), s(0.56f), s(0.07f)}, {-110, 0, 0});
+  k.part("TailTip", Shape::Sphere, p::kBlack, {0, s(0.41f), s(-1.0f)}, V{s(0.09f)});
+  k.eyes(s(0.09f), s(0.8f), s(0.7f), s(0.065f));
+  k.collar(s(0.62f), s(0.42f), s(0.16f), -25.0f);
+}
+
+void Cheetah(const Kit& k) { BigCat(k, p::kCheetah, 1.0f, false); }
+void Tiger(const Kit& k) { BigCat(k, p::kOrange, 1.15f, true); }
+
+void Elephant(const Kit& k) {
+  k.part("Torso", Shape::Sphere, p::kGrey, {0, 0.95f, 0}, {1.1f, 1.0f, 1.4f});
+  k.part("Head", Shape::Sphere, p::kGrey, {0, 1.15f, 0.74f}, {0.76f, 0.76f, 0.7f});
+  for (float s : {-1.0f, 1.0f}) {
+    k.part("Ear", Shape::Sphere, p::kGreyLight, {s * 0.5f, 1.18f, 0.6f}, {0.12f, 0.74f, 0.62f}, {0, s * 25, 0});
+    k.part("EarInner", Shape::Sphere, p::kPink, {s * 0.53f, 1.16f, 0.64f}, {0.06f, 0.52f, 0.42f}, {0, s * 25, 0});
+    k.part("Tusk", Shape::Cone, p::kIvory, {s * 0.16f, 0.84f, 1.05f}, {0.09f, 0.32f, 0.09f}, {70, 0, 0});
+  }
+  k.part("Trunk1", Shape::Cylinder, p::kGrey, {0, 0.95f, 1.05f}, {0.22f, 0.36f, 0.22f}, {30, 0, 0});
+  k.part("Trunk2", Shape::Cylinder, p::kGrey, {0, 0.68f, 1.16f}, {0.18f, 0.32f, 0.18f}, {8, 0, 0});
+  k.part("Trunk3", Shape::Cylinder, p::kGrey, {0, 0.45f, 1.22f}, {0.15f, 0.24f, 0.15f}, {-15, 0, 0});
+  k.legs4(p::kGrey, 0.34f, 0.44f, -0.44f, 0.62f, 0.32f, p::kGreyLight);
+  k.part("Tail", Shape::Cylinder, p::kGreyDark, {0, 0.9f, -0.72f}, {0.05f, 0.4f, 0.05f}, {25, 0, 0});
+  k.eyes(0.26f, 1.26f, 1.0f, 0.085f);
+  k.collar(0.95f, 0.6f, 0.38f, -20.0f);
+}
+
+void Gorilla(const Kit& k) {
+  k.part("Torso", Shape::Sphere, p::kBlack, {0, 0.78f, 0}, {0.82f, 0.82f, 0.62f});
+  k.part("Chest", Shape::Sphere, p::kGreyDark, {0, 0.76f, 0.2f}, {0.56f, 0.56f, 0.3f});
+  k.part("Head", Shape::Sphere, p::kBlack, {0, 1.22f, 0.12f}, {0.48f, 0.46f, 0.46f});
+  k.part("Face", Shape::Sphere, p::kGrey, {0, 1.16f, 0.3f}, {0.34f, 0.3f, 0.16f});
+  k.part("BrowRidge", Shape::Box, p::kBlack, {0, 1.31f, 0.3f}, {0.38f, 0.08f, 0.1f});
+  for (float s : {-1.0f, 1.0f}) {
+    k.part("Arm", Shape::Capsule, p::kBlack, {s * 0.5f, 0.56f, 0.16f}, {0.22f, 0.9f, 0.22f}, {0, 0, s * 10});
+    k.part("Hand", Shape::Sphere, p::kGreyDark, {s * 0.56f, 0.12f, 0.2f}, V{0.22f});
+    k.part("Leg", Shape::Capsule, p::kBlack, {s * 0.2f, 0.22f, -0.06f}, {0.24f, 0.44f, 0.24f});
+  }
+  k.eyes(0.08f, 1.21f, 0.37f, 0.065f);
+  k.collar(0.98f, 0.18f, 0.26f, 0.0f);
+}
+
+void Owl(const Kit& k) {
+  k.part("Torso", Shape::Sphere, p::kOwl, {0, 0.45f, 0}, {0.56f, 0.72f, 0.5f});
+  k.part("Belly", Shape::Sphere, p::kOwlLight, {0, 0.42f, 0.12f}, {0.42f, 0.52f, 0.3f});
+  k.part("Head", Shape::Sphere, p::kOwl, {0, 0.84f, 0}, {0.56f, 0.44f, 0.48f});
+  for (float s : {-1.0f, 1.0f}) {
+    k.part("EyeDisc", Shape::Sphere, p::kOwlLight, {s * 0.13f, 0.86f, 0.2f}, {0.26f, 0.26f, 0.1f});
+    k.part("Iris", Shape::Sphere, k.team == Team::Enemy ? p::kRed : p::kOrange, {s * 0.13f, 0.86f, 0.25f}, {0.16f, 0.16f, 0.04f});
+    k.part("Pupil", Shape::Sphere, p::kPupil, {s * 0.13f, 0.86f, 0.27f}, {0.09f, 0.09f, 0.03f});
+    k.part("Tuft", Shape::Cone, p::kBrownDark, {s * 0.18f, 1.08f, 0.0f}, {0.1f, 0.22f, 0.08f}, {0, 0, s * -18});
+    k.part("Wing", Shape::Sphere, p::kBrown, {s * 0.28f, 0.45f, -0.02f}, {0.13f, 0.52f, 0.36f});
+    k.part("Foot", Shape::Sphere, p::kBeak, {s * 0.1f, 0.05f, 0.08f}, {0.1f, 0.06f, 0.12f});
+    if (k.team == Team::Enemy)
+      k.part("Brow", Shape::Box, p::kBlack, {s * 0.13f, 1.0f, 0.26f}, {0.2f, 0.04f, 0.04f}, {0, 0, s * 25});
+  }
+  k.part("Beak", Shape::Cone, p::kBeak, {0, 0.76f, 0.26f}, {0.08f, 0.15f, 0.08f}, {160, 0, 0});
+  k.collar(0.62f, 0.04f, 0.24f, 0.0f);
+}
+
+void Snake(const Kit& k) {
+  const int n = 8;
+  for (int i = 0; i < n; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(n - 1);
+    float z = -0.7f + t * 1.0f;
+    float x = 0.22f * std::sin(t * 6.0f);
+    float r = 0.16f + 0.1f * t;
+    k.part("Coil", Shape::Sphere, i % 2 == 0 ? p::kSnake : p::kSnakeBelly, {x, r * 0.5f + 0.04f, z}, {r * 1.3f, r, r * 1.3f});
+  }
+  k.part("Neck", Shape::Sphere, p::kSnake, {0, 0.3f, 0.42f}, V{0.24f});
+  k.part("Neck2", Shape::Sphere, p::kSnakeBelly, {0, 0.45f, 0.52f}, V{0.2f});
+  k.part("Head", Shape::Sphere, p::kSnake, {0, 0.56f, 0.66f}, {0.32f, 0.22f, 0.4f});
+  k.part("Tongue", Shape::Box, p::kRed, {0, 0.52f, 0.92f}, {0.03f, 0.01f, 0.16f});
+  for (float s : {-1.0f, 1.0f}) k.part("Fork", Shape::Box, p::kRed, {s * 0.02f, 0.52f, 1.0f}, {0.02f, 0.01f, 0.06f}, {0, s * 25, 0});
+  k.eyes(0.1f, 0.63f, 0.76f, 0.08f);
+  k.collar(0.38f, 0.47f, 0.13f, -40.0f);
+}
+
+void Zebra(const Kit& k) {
+  const V torso{0.46f, 0.46f, 0.95f}, centre{0, 0.74f, 0};
+  k.part("Torso", Shape::Sphere, p::kWhite, centre, torso);
+  k.stripes(centre, torso, {-0.38f, -0.26f, -0.14f, -0.02f, 0.1f, 0.22f}, p::kBlack, 0.055f);
+  k.part("Neck", Shape::Cylinder, p::kWhite, {0, 0.98f, 0.42f}, {0.22f, 0.46f, 0.22f}, {30, 0, 0});
+  k.part("Mane", Shape::Box, p::kBlack, {0, 1.1f, 0.36f}, {0.07f, 0.14f, 0.42f}, {30, 0, 0});
+  for (float z : {0.34f, 0.46f}) k.part("NeckStripe", Shape::Cylinder, p::kBlack, {0, 0.92f + (z - 0.34f), z + 0.06f}, {0.235f, 0.04f, 0.235f}, {30, 0, 0});
+  k.part("Head", Shape::Sphere, p::kWhite, {0, 1.18f, 0.62f}, {0.22f, 0.24f, 0.46f}, {30, 0, 0});
+  k.part("Muzzle", Shape::Sphere, p::kBlack, {0, 1.04f, 0.8f}, {0.2f, 0.18f, 0.18f});
+  for (float s : {-1.0f, 1.0f}) k.part("Ear", Shape::Cone, p::kWhite, {s * 0.08f, 1.36f, 0.54f}, {0.07f, 0.17f, 0.05f}, {0, 0, s * -15});
+  k.legs4(p::kWhite, 0.15f, 0.3f, -0.3f, 0.52f, 0.09f, p::kBlack);
+  k.part("Tail", Shape::Cylinder, p::kBlack, {0, 0.7f, -0.52f}, {0.04f, 0.36f, 0.04f}, {25, 0, 0});
+  k.eyes(0.1f, 1.2f, 0.7f, 0.055f);
+  k.collar(0.86f, 0.32f, 0.14f, -30.0f);
+}
+
+void Gazelle(const Kit& k) {
+  k.part("Torso", Shape::Sphere, p::kTan, {0, 0.64f, 0}, {0.36f, 0.34f, 0.76f});
+  k.part("Belly", Shape::Sphere, p::kWhite, {0, 0.57f, 0}, {0.3f, 0.22f, 0.66f});
+  for (float s : {-1.0f, 1.0f}) k.part("Flank", Shape::Sphere, p::kBrownDark, {s * 0.16f, 0.6f, 0}, {0.04f, 0.06f, 0.6f});
+  k.part("Neck", Shape::Cylinder, p::kTan, {0, 0.86f, 0.32f}, {0.14f, 0.36f, 0.14f}, {25, 0, 0});
+  k.part("Head", Shape::Sphere, p::kTan, {0, 1.03f, 0.45f}, {0.18f, 0.18f, 0.32f}, {20, 0, 0});
+  for (float s : {-1.0f, 1.0f}) {
+    k.part("Horn", Shape::Cone, p::kBrownDark, {s * 0.055f, 1.24f, 0.34f}, {0.06f, 0.36f, 0.06f}, {-32, 0, s * 8});
+    k.part("Ear", Shape::Sphere, p::kTan, {s * 0.11f, 1.1f, 0.4f}, {0.12f, 0.05f, 0.06f}, {0, 0, s * -20});
+  }
+  k.legs4(p::kTan, 0.11f, 0.25f, -0.25f, 0.48f, 0.05f, p::kBlack);
+  k.part("Tail", Shape::Sphere, p::kWhite, {0, 0.7f, -0.38f}, {0.08f, 0.12f, 0.06f});
+  k.eyes(0.08f, 1.06f, 0.52f, 0.048f);
+  k.collar(0.74f, 0.27f, 0.1f, -30.0f);
+}
+
+void Donkey(const Kit& k) {
+  k.part("Torso", Shape::Sphere, p::kDonkey, {0, 0.62f, 0}, {0.5f, 0.48f, 0.92f});
+  k.part("Belly", Shape::Sphere, p::kGreyLight, {0, 0.55f, 0}, {0.42f, 0.34f, 0.78f});
+  k.part("Neck", Shape::Cylinder, p::kDonkey, {0, 0.84f, 0.38f}, {0.24f, 0.36f, 0.24f}, {30, 0, 0});
+  k.part("Mane", Shape::Box, p::kBrownDark, {0, 0.96f, 0.32f}, {0.06f, 0.1f, 0.34f}, {30, 0, 0});
+  k.part("Head", Shape::Sphere, p::kDonkey, {0, 0.98f, 0.56f}, {0.25f, 0.27f, 0.46f}, {30, 0, 0});
+  k.part("Muzzle", Shape::Sphere, p::kGreyLight, {0, 0.86f, 0.76f}, {0.23f, 0.2f, 0.2f});
+  for (float s : {-1.0f, 1.0f}) {
+    k.part("Ear", Shape::Sphere, p::kDonkey, {s * 0.1f, 1.26f, 0.46f}, {0.09f, 0.44f, 0.07f}, {-10, 0, s * -14});
+    k.part("EarTip", Shape::Sphere, p::kBrownDark, {s * 0.145f, 1.44f, 0.43f}, {0.06f, 0.1f, 0.05f}, {-10, 0, s * -14});
+  }
+  k.legs4(p::kDonkey, 0.16f, 0.3f, -0.3f, 0.42f, 0.1f, p::kBrownDark);
+  k.part("Tail", Shape::Cylinder, p::kDonkey, {0, 0.6f, -0.5f}, {0.05f, 0.34f, 0.05f}, {25, 0, 0});
+  k.eyes(0.11f, 1.01f, 0.64f, 0.055f);
+  k.collar(0.76f, 0.33f, 0.15f, -30.0f);
+}
+
+void Ostrich(const Kit& k) {
+  k.part("Torso", Shape::Sphere, p::kBlack, {0, 0.86f, 0}, {0.62f, 0.52f, 0.78f});
+  k.part("TailPuff", Shape::Sphere, p::kWhite, {0, 0.96f, -0.36f}, {0.42f, 0.3f, 0.22f});
+  for (float s : {-1.0f, 1.0f}) {
+    k.part("WingTip", Shape::Sphere, p::kWhite, {s * 0.3f, 0.84f, -0.12f}, {0.1f, 0.2f, 0.36f});
+    k.part("Thigh", Shape::Sphere, p::kPink, {s * 0.14f, 0.62f, 0.0f}, {0.17f, 0.26f, 0.17f});
+    k.part("Leg", Shape::Cylinder, p::kPinkDark, {s * 0.14f, 0.27f, 0.02f}, {0.06f, 0.52f, 0.06f});
+    k.part("Foot", Shape::Box, p::kPinkDark, {s * 0.14f, 0.02f, 0.08f}, {0.1f, 0.04f, 0.18f});
+  }
+  k.part("Neck", Shape::Cylinder, p::kPink, {0, 1.32f, 0.22f}, {0.09f, 0.72f, 0.09f}, {10, 0, 0});
+  k.part("Head", Shape::Sphere, p::kGreyLight, {0, 1.68f, 0.28f}, V{0.18f});
+  k.part("Beak", Shape::Cone, p::kBeak, {0, 1.66f, 0.41f}, {0.08f, 0.15f, 0.07f}, {90, 0, 0});
+  k.eyes(0.065f, 1.71f, 0.34f, 0.065f);
+  k.collar(1.2f, 0.2f, 0.07f, 10.0f);
+}
+
+void Flamingo(const Kit& k) {
+  k.part("Torso", Shape::Sphere, p::kFlamingo, {0, 0.96f, 0}, {0.36f, 0.32f, 0.56f}, {-10, 0, 0});
+  for (float s : {-1.0f, 1.0f}) k.part("Wing", Shape::Sphere, p::kPinkDark, {s * 0.14f, 0.98f, -0.05f}, {0.1f, 0.2f, 0.42f}, {-10, 0, 0});
+  k.part("Tail", Shape::Cone, p::kPinkDark, {0, 1.0f, -0.32f}, {0.14f, 0.2f, 0.08f}, {-100, 0, 0});
+  k.part("Neck1", Shape::Cylinder, p::kFlamingo, {0, 1.2f, 0.2f}, {0.075f, 0.34f, 0.075f}, {-25, 0, 0});
+  k.part("Neck2", Shape::Cylinder, p::kFlamingo, {0, 1.44f, 0.22f}, {0.07f, 0.3f, 0.07f}, {25, 0, 0});
+  k.part("Head", Shape::Sphere, p::kFlamingo, {0, 1.62f, 0.3f}, V{0.16f});
+  k.part("Beak", Shape::Cone, p::kWhite, {0, 1.56f, 0.42f}, {0.065f, 0.17f, 0.065f}, {125, 0, 0});
+  k.part("BeakTip", Shape::Sphere, p::kBlack, {0, 1.5f, 0.47f}, V{0.05f});
+  // One leg stands, the other is folded up: the flamingo pose.
+  k.part("Leg", Shape::Cylinder, p::kPinkDark, {0.05f, 0.4f, 0.0f}, {0.035f, 0.82f, 0.035f});
+  k.part("Knee", Shape::Sphere, p::kPinkDark, {-0.05f, 0.6f, 0.0f}, V{0.06f});
+  k.part("LegUp", Shape::Cylinder, p::kPinkDark, {-0.05f, 0.74f, 0.0f}, {0.035f, 0.3f, 0.035f});
+  k.part("Shin", Shape::Cylinder, p::kPinkDark, {-0.05f, 0.6f, -0.12f}, {0.03f, 0.26f, 0.03f}, {90, 0, 0});
+  k.part("Foot", Shape::Box, p::kPinkDark, {0.05f, 0.01f, 0.05f}, {0.09f, 0.02f, 0.14f});
+  k.eyes(0.055f, 1.65f, 0.35f, 0.05f);
+  k.collar(1.3f, 0.22f, 0.07f, -20.0f);
+}
+
+void Hornbill(const Kit& k) {
+  k.part("Torso", Shape::Sphere, p::kBlack, {0, 0.46f, 0}, {0.42f, 0.44f, 0.62f});
+  k.part("Belly", Shape::Sphere, p::kWhite, {0, 0.38f, 0.12f}, {0.32f, 0.3f, 0.3f});
+  k.part("Head", Shape::Sphere, p::kBlack, {0, 0.76f, 0.2f}, V{0.3f});
+  k.part("Beak", Shape::Cone, p::kBeak, {0, 0.72f, 0.5f}, {0.14f, 0.42f, 0.16f}, {100, 0, 0});
+  k.part("Casque", Shape::Sphere, p::kHornbillCasque, {0, 0.87f, 0.42f}, {0.12f, 0.12f, 0.3f}, {-8, 0, 0});
+  k.part("TailFeathers", Shape::Box, p::kBlack, {0, 0.44f, -0.48f}, {0.22f, 0.05f, 0.52f}, {-18, 0, 0});
+  k.part("TailBand", Shape::Box, p::kWhite, {0, 0.39f, -0.62f}, {0.24f, 0.056f, 0.12f}, {-18, 0, 0});
+  for (float s : {-1.0f, 1.0f}) {
+    k.part("Wing", Shape::Sphere, p::kBlack, {s * 0.2f, 0.48f, -0.04f}, {0.1f, 0.3f, 0.46f});
+    k.part("WingBar", Shape::Sphere, p::kWhite, {s * 0.22f, 0.42f, -0.18f}, {0.06f, 0.1f, 0.2f});
+    k.part("Leg", Shape::Cylinder, p::kGreyDark, {s * 0.1f, 0.12f, 0.0f}, {0.05f, 0.24f, 0.05f});
+  }
+  k.eyes(0.1f, 0.8f, 0.3f, 0.07f);
+  k.collar(0.6f, 0.16f, 0.15f, -15.0f);
+}
+
+using Builder = void (*)(const Kit&);
+const std::map<std::string, Builder>& Builders() {
+  static const std::map<std::string, Builder> builders = {
+      {"Chicken", Chicken}, {"Sheep", Sheep},     {"Pig", Pig},         {"Fox", Fox},         {"Wolf", Wolf},
+      {"Buffalo", Buffalo}, {"Rhino", Rhino},     {"Cheetah", Cheetah}, {"Elephant", Elephant}, {"Gorilla", Gorilla},
+      {"Owl", Owl},         {"Snake", Snake},     {"Tiger", Tiger},     {"Zebra", Zebra},     {"Gazelle", Gazelle},
+      {"Donkey", Donkey},   {"Ostrich", Ostrich}, {"Flamingo", Flamingo}, {"Hornbill", Hornbill}};
+  return builders;
+}
+
+float ShadowRadius(const std::string& species) {
+  static const std::map<std::string, float> r = {{"Chicken", 0.32f}, {"Owl", 0.34f}, {"Hornbill", 0.36f},
+                                                 {"Snake", 0.45f},   {"Elephant", 0.85f}, {"Rhino", 0.75f},
+                                                 {"Buffalo", 0.75f}, {"Gorilla", 0.6f}, {"Flamingo", 0.3f},
+                                                 {"Ostrich", 0.42f}};
+  auto it = r.find(species);
+  return it != r.end() ? it->second : 0.5f;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SpeciesNames() {
+  static const std::vector<std::string> names = {"Chicken", "Sheep",   "Pig",   "Fox",     "Wolf",     "Buffalo", "Rhino",
+                                                 "Cheetah", "Elephant", "Gorilla", "Owl", "Snake",   "Tiger",    "Zebra",
+                                                 "Gazelle", "Donkey",  "Ostrich", "Flamingo", "Hornbill"};
+  return names;
+}
+
+bool HasSpeciesModel(const std::string& species) { return Builders().count(species) > 0; }
+
+GameObject* BuildSpeciesModel(const std::string& species, Team team, Transform* parent) {
+  GameObject* root = GameObject::Create(species + (team == Team::Ally ? "_Ally" : "_Enemy"), parent);
+  Transform* body = Pivot(root->transform(), "Body", Vector3{0.0f});
+  Kit kit{body, team};
+  auto it = Builders().find(species);
+  if (it != Builders().end()) {
+    it->second(kit);
+  } else {
+    platform::Log::Warning("no model for the species \"" + species + "\"; using a plain creature");
+    Pig(kit);
+  }
+  auto* shadow = root->AddComponent<platform::BlobShadow>();
+  shadow->radius = ShadowRadius(species);
+  return root;
+}
+
+platform::AnimatorControllerPtr AnimalController() {
+  static platform::AnimatorControllerPtr c = [] {
+    using namespace platform;
+    auto ctl = std::make_shared<AnimatorController>();
+    ctl->name = "Animal";
+    ctl->AddState("Idle", clips::Bob(0.04f, 1.4f, "Body"));
+    ctl->AddState("Move", clips::Hop(0.14f, 0.36f, "Body"));
+    ctl->AddState("Attack", clips::Lunge(0.3f, 0.35f, "Body"));
+    ctl->AddState("Hit", clips::Squash(0.25f, 0.25f, "Body"));
+    ctl->AddState("Dead", clips::Splash(1.2f, 1.0f, "Body"));
+    ctl->AddBool("isMoving");
+    ctl->AddTrigger("attack");
+    ctl->AddTrigger("hit");
+    ctl->AddTrigger("dead");
+    auto cond = [](const char* name, AnimatorCondition::Mode m) { return AnimatorCondition{name, m}; };
+    ctl->AddTransition("Idle", "Move").conditions = {cond("isMoving", AnimatorCondition::Mode::If)};
+    ctl->AddTransition("Move", "Idle").conditions = {cond("isMoving", AnimatorCondition::Mode::IfNot)};
+    ctl->AddTransition("", "Dead").conditions = {cond("dead", AnimatorCondition::Mode::Trigger)};
+    ctl->AddTransition("", "Attack").conditions = {cond("attack", AnimatorCondition::Mode::Trigger)};
+    ctl->AddTransition("", "Hit").conditions = {cond("hit", AnimatorCondition::Mode::Trigger)};
+    auto& back = ctl->AddTransition("Attack", "Idle");
+    back.hasExitTime = true;
+    auto& back2 = ctl->AddTransition("Hit", "Idle");
+    back2.hasExitTime = true;
+    return ctl;
+  }();
+  return c;
+}
+
+}  // namespace content::look

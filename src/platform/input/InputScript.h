@@ -1,0 +1,67 @@
+#pragma once
+// Timed input for repeatable runs (`--script FILE`). One command a line, at a time in seconds
+// since the start of the run (real time of the frame loop):
+//   <seconds> axis <h> <v>       joystick axes in [-1, 1]; "axis 0 0" gives the finger back
+//   <seconds> tap [x y]          press and release (default: the screen centre)
+//   <seconds> down <x> <y>       press and hold
+//   <seconds> move <x> <y>       move the held pointer
+//   <seconds> up                 release
+//   <seconds> key <name>         press and release a key ("A", "Space", "Escape")
+//   <seconds> click <path>       press and release at the centre of that UI object
+//   <seconds> screenshot <file>  PNG of the frame drawn at that time
+//   <seconds> dump <file>        scene snapshot (JSON) at the end of that frame
+//   <seconds> quit
+// x y are window units from the top-left corner. Blank lines and lines starting with # are
+// skipped. Commands run in time order, lines of the same time in file order.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/Types.h"
+
+namespace platform {
+
+struct ScriptCommand {
+  enum class Kind { Axis, Tap, Down, Move, Up, Key, Click, Screenshot, Dump, Quit };
+  double time = 0.0;
+  Kind kind = Kind::Quit;
+  Vector2 point{0.0f};
+  bool hasPoint = false;
+  std::string text;  // key name, object path or file
+  int line = 0;
+};
+
+struct ScriptParse {
+  std::vector<ScriptCommand> commands;
+  std::string error;  // "FILE:LINE: what is wrong"; empty when the script is good
+  bool ok() const { return error.empty(); }
+};
+
+ScriptParse ParseInputScript(const std::string& source, const std::string& fileName);
+ScriptParse LoadInputScript(const std::string& path);
+
+// Plays a parsed script during the input phase (before the queued input is applied).
+class InputScriptSystem : public RuntimeSystem {
+ public:
+  explicit InputScriptSystem(std::vector<ScriptCommand> commands);
+  void Input() override;
+  bool finished() const { return next_ >= commands_.size() && pendingRelease_ == 0; }
+
+  // Adds a script player to the current runtime. Returns 0, or 2 with the parse error on
+  // stderr (the file names the line).
+  static int Install(const std::string& path);
+
+ private:
+  void Run(const ScriptCommand& c);
+  Vector2 ToPixels(const Vector2& windowPoint) const;
+
+  std::vector<ScriptCommand> commands_;
+  size_t next_ = 0;
+  double start_ = -1.0;
+  int pendingRelease_ = 0;  // 1: release the pointer next frame; 2: release a key
+  std::string pendingKey_;
+  Vector2 pointer_{0.0f};
+};
+
+}  // namespace platform

@@ -1,0 +1,539 @@
+// The render system's frame: collect, cull, choose levels of detail, batch, hand to a backend.
+//
+// Batching: every mesh instance is keyed by (mesh, shading, texture, emission); its colour and
+// matrices travel as instance data, so one key is one instanced draw call however many
+// materials of different colours share it. Transparent instances are sorted back to front and
+// merged where neighbours share a key. Blob shadows, ribbons (trails and lines) and each
+// texture of billboards are one draw call each.
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLBackend.h"
+#include "platform/render/GLContext.h"
+#include "platform/render/LODGroup.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace platform {
+
+namespace {
+
+// Headless: draws nothing; renders and frames are still counted by the system.
+class NullBackend final : public RenderBackend {
+ public:
+  bool isNull() const override { return true; }
+  bool Draw(const FramePacket&, std::string&) override { return true; }
+  bool DrawToPixels(const FramePacket&, std::vector<uint8_t>&, std::string&) override { return true; }
+  bool ReadFrame(std::vector<uint8_t>&, int&, int&, std::string& error) override {
+    error = "the null backend has no picture";
+    return false;
+  }
+  void Present(int, int) override {}
+};
+
+RenderSystem* g_cached = nullptr;
+Runtime* g_cachedRuntime = nullptr;
+std::unique_ptr<GLContext> g_ownContext;  // the offscreen context made for headless pictures
+
+template <class T>
+void RemoveFrom(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+template <class T>
+void AddTo(std::vector<T*>& list, T* item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+void AppendInstance(std::vector<float>& out, const Matrix4& model, const Color& color) {
+  const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
+  const float* m = &model[0][0];
+  out.insert(out.end(), m, m + 16);
+  const float* nn = &n[0][0];
+  out.insert(out.end(), nn, nn + 9);
+  out.insert(out.end(), {color.r, color.g, color.b, color.a});
+}
+
+struct ViewCull {
+  Matrix4 view;
+  float halfW, halfH, nearZ, farZ;
+  bool ortho;
+  float tanHalf, aspect;
+  bool Visible(const Bounds& b) const {
+    Vector3 c = Vector3(view * Vector4(b.center(), 1.0f));
+    float r = glm::length(b.extents());
+    if (c.z + r < nearZ || c.z - r > farZ) return false;
+    float hw = halfW, hh = halfH;
+    if (!ortho) {
+      float z = std::max(c.z, nearZ);
+      hh = tanHalf * z;
+      hw = hh * aspect;
+    }
+    return std::abs(c.x) <= hw + r && std::abs(c.y) <= hh + r;
+  }
+};
+
+using BatchKey = std::tuple<const Mesh*, int, const Texture*, float>;
+
+void AddRibbon(std::vector<RibbonVertex>& out, const std::vector<Vector3>& pts, const std::vector<float>& widths,
+               const std::vector<Color>& colors, bool flat, const Vector3& camForward) {
+  if (pts.size() < 2) return;
+  const size_t n = pts.size();
+  std::vector<Vector3> left(n), right(n);
+  for (size_t i = 0; i < n; ++i) {
+    Vector3 tangent = pts[std::min(i + 1, n - 1)] - pts[i == 0 ? 0 : i - 1];
+    if (glm::length(tangent) < 1e-6f) tangent = kVectorForward;
+    Vector3 side = flat ? glm::cross(kVectorUp, tangent) : glm::cross(tangent, camForward);
+    float len = glm::length(side);
+    side = len < 1e-6f ? kVectorRight : side / len;
+    left[i] = pts[i] - side * widths[i] * 0.5f;
+    right[i] = pts[i] + side * widths[i] * 0.5f;
+  }
+  for (size_t i = 0; i + 1 < n; ++i) {
+    out.push_back({left[i], colors[i]});
+    out.push_back({right[i], colors[i]});
+    out.push_back({right[i + 1], colors[i + 1]});
+    out.push_back({left[i], colors[i]});
+    out.push_back({right[i + 1], colors[i + 1]});
+    out.push_back({left[i + 1], colors[i + 1]});
+  }
+}
+
+}  // namespace
+
+int CameraPacket::DrawCalls() const {
+  return static_cast<int>(opaque.size() + transparent.size() + sprites.size()) + (shadows.empty() ? 0 : 1) +
+         (ribbons.empty() ? 0 : 1);
+}
+
+RenderSystem::RenderSystem() : backend_(std::make_unique<NullBackend>()) {}
+
+RenderSystem::~RenderSystem() {
+  backend_.reset();
+  if (g_cached == this) {
+    g_cached = nullptr;
+    g_cachedRuntime = nullptr;
+  }
+}
+
+RenderSystem* RenderSystem::Find() {
+  Runtime* rt = Runtime::Current();
+  if (!rt) return nullptr;
+  if (g_cachedRuntime == rt && g_cached) return g_cached;
+  RenderSystem* rs = rt->GetSystem<RenderSystem>();
+  if (rs) {
+    g_cached = rs;
+    g_cachedRuntime = rt;
+  }
+  return rs;
+}
+
+RenderSystem* RenderSystem::Get() {
+  if (RenderSystem* rs = Find()) return rs;
+  Runtime* rt = Runtime::Current();
+  if (!rt) return nullptr;
+  RenderSystem* rs = rt->AddSystem<RenderSystem>(1000);
+  g_cached = rs;
+  g_cachedRuntime = rt;
+  return rs;
+}
+
+void RenderSystem::Shutdown() { backend_ = std::make_unique<NullBackend>(); }
+
+bool RenderSystem::hasGL() const { return backend_ && !backend_->isNull(); }
+
+bool RenderSystem::EnableGL(std::string& error) {
+  if (hasGL()) return true;
+  if (!GLContext::AnyCurrent()) {
+    GLContextDef def;
+    def.hidden = true;
+    def.resizable = false;
+    def.width = 64;
+    def.height = 64;
+    g_ownContext = GLContext::Create(def, error);
+    if (!g_ownContext) return false;
+  }
+  auto gl = MakeGLBackend(GLContext::CurrentIsES(), error);
+  if (!gl) return false;
+  backend_ = std::move(gl);
+  return true;
+}
+
+// ---- registration ----
+void RenderSystem::Add(Camera* c) { AddTo(cameras_, c); }
+void RenderSystem::Remove(Camera* c) { RemoveFrom(cameras_, c); }
+void RenderSystem::Add(Light* l) { AddTo(lights_, l); }
+void RenderSystem::Remove(Light* l) { RemoveFrom(lights_, l); }
+void RenderSystem::Add(Renderer* r) { renderers_.push_back(r); }
+void RenderSystem::Remove(Renderer* r) { RemoveFrom(renderers_, r); }
+void RenderSystem::Add(BlobShadow* s) { shadows_.push_back(s); }
+void RenderSystem::Remove(BlobShadow* s) { RemoveFrom(shadows_, s); }
+void RenderSystem::Add(ParticleSystem* p) { AddTo(particles_, p); }
+void RenderSystem::Remove(ParticleSystem* p) { RemoveFrom(particles_, p); }
+void RenderSystem::Add(TrailRenderer* t) { AddTo(trails_, t); }
+void RenderSystem::Remove(TrailRenderer* t) { RemoveFrom(trails_, t); }
+void RenderSystem::Add(LineRenderer* l) { AddTo(lines_, l); }
+void RenderSystem::Remove(LineRenderer* l) { RemoveFrom(lines_, l); }
+void RenderSystem::Add(LODGroup* g) { AddTo(lodGroups_, g); }
+void RenderSystem::Remove(LODGroup* g) {
+  RemoveFrom(lodGroups_, g);
+  for (LOD& lod : g->lods)
+    for (auto& r : lod.renderers)
+      if (r) r->lodHidden_ = false;
+}
+
+// ---- per frame ----
+void RenderSystem::AfterUpdate() {
+  const float dt = Time::deltaTime();
+  for (size_t i = 0; i < particles_.size(); ++i) particles_[i]->Simulate(dt);
+  const double now = Time::time();
+  for (TrailRenderer* t : trails_) t->Sample(now);
+}
+
+void RenderSystem::ApplyLOD(const Camera& camera, int height) {
+  (void)height;
+  for (LODGroup* g : lodGroups_) {
+    int chosen = -1;
+    if (g->forcedLOD() >= 0) {
+      chosen = std::min(g->forcedLOD(), static_cast<int>(g->lods.size()) - 1);
+    } else {
+      Vector3 s = g->transform()->lossyScale();
+      float worldSize = g->size * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+      float visibleHeight;
+      if (camera.orthographic) {
+        visibleHeight = 2.0f * camera.orthographicSize;
+      } else {
+        Vector3 v = Vector3(camera.worldToCameraMatrix() * Vector4(g->transform()->position(), 1.0f));
+        visibleHeight = 2.0f * std::max(v.z, camera.nearClipPlane) *
+                        std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+      }
+      float relative = worldSize / std::max(visibleHeight, 1e-6f);
+      for (size_t i = 0; i < g->lods.size(); ++i)
+        if (relative >= g->lods[i].screenRelativeTransitionHeight) {
+          chosen = static_cast<int>(i);
+          break;
+        }
+    }
+    g->currentLOD = chosen;
+    for (size_t i = 0; i < g->lods.size(); ++i)
+      for (auto& r : g->lods[i].renderers)
+        if (r) r->lodHidden_ = static_cast<int>(i) != chosen;
+  }
+}
+
+void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPacket& out) {
+  out.width = width;
+  out.height = height;
+  out.view = camera.worldToCameraMatrix();
+  {
+    // The projection is built for the target's aspect.
+    float saved = camera.aspect();
+    camera.aspect(static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
+    out.projection = camera.projectionMatrix();
+    camera.aspect(saved);
+  }
+  const Transform* ct = camera.transform();
+  out.position = ct->position();
+  out.forward = ct->rotation() * kVectorForward;
+  out.right = ct->rotation() * kVectorRight;
+  out.up = ct->rotation() * kVectorUp;
+  out.clearColor = camera.backgroundColor;
+  ApplyLOD(camera, height);
+
+  const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  ViewCull cull{out.view, camera.orthographicSize * aspect, camera.orthographicSize, camera.nearClipPlane,
+                camera.farClipPlane, camera.orthographic,
+                std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f), aspect};
+
+  std::map<BatchKey, size_t> opaqueIndex;
+  struct TransparentItem {
+    float depth;
+    BatchKey key;
+    const Material* material;
+    Matrix4 model;
+    Color color;
+  };
+  std::vector<TransparentItem> transparent;
+  std::map<const Texture*, size_t> spriteIndex;
+
+  for (Renderer* r : renderers_) {
+    if (r->lodHidden_) continue;
+    if (!(camera.cullingMask & (1u << (r->gameObject()->layer & 31)))) continue;
+    const Material* mat = r->drawnMaterial();
+    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+      if (!mr->mesh || mr->mesh->indices.empty()) continue;
+      if (!cull.Visible(mr->bounds())) {
+        ++stats_.culled;
+        continue;
+      }
+      const Matrix4& model = mr->transform()->localToWorldMatrix();
+      static const Material kDefault;
+      if (!mat) mat = &kDefault;
+      BatchKey key{mr->mesh.get(), static_cast<int>(mat->shading), mat->texture.get(), mat->emission};
+      if (mat->transparent) {
+        Vector3 c = Vector3(out.view * Vector4(mr->bounds().center(), 1.0f));
+        transparent.push_back({c.z, key, mat, model, mat->color});
+        continue;
+      }
+      auto [it, inserted] = opaqueIndex.try_emplace(key, out.opaque.size());
+      if (inserted) {
+        MeshBatch b;
+        b.mesh = mr->mesh.get();
+        b.shading = mat->shading;
+        b.texture = mat->texture.get();
+        b.emission = mat->emission;
+        b.color2 = mat->color2;
+        out.opaque.push_back(std::move(b));
+      }
+      AppendInstance(out.opaque[it->second].instances, model, mat->color);
+      stats_.triangles += mr->mesh->triangleCount();
+      ++stats_.instances;
+    } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+      if (!cull.Visible(sr->bounds())) continue;
+      auto [it, inserted] = spriteIndex.try_emplace(sr->sprite.get(), out.sprites.size());
+      if (inserted) {
+        QuadBatch b;
+        b.texture = sr->sprite.get();
+        out.sprites.push_back(std::move(b));
+      }
+      Vector3 s = sr->transform()->lossyScale();
+      Color c = sr->color * (mat ? mat->color : Color{1.0f});
+      out.sprites[it->second].quads.push_back(
+          {sr->transform()->position(), sr->size.y * s.y, 0.0f, c, Vector2{sr->size.x * s.x / std::max(sr->size.y * s.y, 1e-6f), 1.0f}});
+    }
+  }
+
+  // Transparent meshes: far to near, neighbours with one key merged.
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+  for (const TransparentItem& t : transparent) {
+    if (out.transparent.empty() ||
+        BatchKey{out.transparent.back().mesh, static_cast<int>(out.transparent.back().shading),
+                 out.transparent.back().texture, out.transparent.back().emission} != t.key) {
+      MeshBatch b;
+      b.mesh = std::get<0>(t.key);
+      b.shading = t.material->shading;
+      b.texture = t.material->texture.get();
+      b.transparent = true;
+      b.emission = t.material->emission;
+      b.color2 = t.material->color2;
+      out.transparent.push_back(std::move(b));
+    }
+    AppendInstance(out.transparent.back().instances, t.model, t.color);
+    stats_.triangles += std::get<0>(t.key)->triangleCount();
+    ++stats_.instances;
+  }
+
+  // Blob shadows.
+  const float strength = RenderSettings::shadowStrength();
+  for (BlobShadow* s : shadows_) {
+    Vector3 p = s->transform()->position();
+    Vector3 scale = s->transform()->lossyScale();
+    float radius = s->radius * std::max(std::abs(scale.x), std::abs(scale.z));
+    p.y = s->useGroundY ? s->groundY + s->offsetY : p.y + s->offsetY;
+    if (!cull.Visible(Bounds{p - Vector3{radius}, p + Vector3{radius}})) continue;
+    out.shadows.push_back({p, radius * 2.0f, 0.0f, Color{0.05f, 0.1f, 0.2f, s->strength * strength}});
+  }
+
+  // Particles, one batch per texture and blend mode.
+  std::map<std::pair<const Texture*, bool>, size_t> particleIndex;
+  for (ParticleSystem* ps : particles_) {
+    if (ps->particles().empty()) continue;
+    if (!(camera.cullingMask & (1u << (ps->gameObject()->layer & 31)))) continue;
+    auto [it, inserted] = particleIndex.try_emplace({ps->texture.get(), ps->additive}, out.sprites.size());
+    if (inserted) {
+      QuadBatch b;
+      b.texture = ps->texture.get();
+      b.additive = ps->additive;
+      out.sprites.push_back(std::move(b));
+    }
+    auto& quads = out.sprites[it->second].quads;
+    const bool local = ps->simulationSpace == SimulationSpace::Local;
+    const Matrix4& m = ps->transform()->localToWorldMatrix();
+    for (const Particle& p : ps->particles()) {
+      float t = p.age / p.lifetime;
+      Color c = p.color;
+      if (ps->useColorOverLifetime) c *= glm::mix(ps->colorOverLifetimeStart, ps->colorOverLifetimeEnd, t);
+      float size = p.size * (ps->sizeOverLifetime.length() > 0 ? ps->sizeOverLifetime.Evaluate(t) : 1.0f);
+      Vector3 pos = local ? Vector3(m * Vector4(p.position, 1.0f)) : p.position;
+      quads.push_back({pos, size, p.rotation, c});
+    }
+  }
+
+  // Trails and lines.
+  for (TrailRenderer* tr : trails_) {
+    const auto& pts = tr->points();
+    if (pts.size() < 2) continue;
+    const double now = Time::time();
+    std::vector<Vector3> p;
+    std::vector<float> w;
+    std::vector<Color> c;
+    for (const auto& pt : pts) {
+      float age = std::clamp(static_cast<float>((now - pt.born) / std::max(tr->time, 1e-3f)), 0.0f, 1.0f);
+      p.push_back(pt.position);
+      w.push_back(glm::mix(tr->startWidth, tr->endWidth, age));
+      c.push_back(glm::mix(tr->startColor, tr->endColor, age));
+    }
+    p.push_back(tr->transform()->position());
+    w.push_back(tr->startWidth);
+    c.push_back(tr->startColor);
+    AddRibbon(out.ribbons, p, w, c, tr->flat, out.forward);
+  }
+  for (LineRenderer* lr : lines_) {
+    std::vector<Vector3> p = lr->WorldPositions();
+    if (p.size() < 2) continue;
+    std::vector<float> w;
+    std::vector<Color> c;
+    for (size_t i = 0; i < p.size(); ++i) {
+      float t = static_cast<float>(i) / static_cast<float>(p.size() - 1);
+      w.push_back(glm::mix(lr->startWidth, lr->endWidth, t));
+      c.push_back(glm::mix(lr->startColor, lr->endColor, t));
+    }
+    AddRibbon(out.ribbons, p, w, c, lr->flat, out.forward);
+  }
+  stats_.drawCalls += out.DrawCalls();
+}
+
+namespace {
+LightData CurrentLight(const std::vector<Light*>& lights) {
+  LightData l;
+  if (!lights.empty()) {
+    const Light* light = lights.front();
+    l.direction = light->transform()->forward();
+    l.color = light->color;
+    l.intensity = light->intensity;
+  }
+  l.direction = glm::normalize(l.direction);
+  l.ambientSky = RenderSettings::ambientSky();
+  l.ambientGround = RenderSettings::ambientGround();
+  l.shadowStrength = RenderSettings::shadowStrength();
+  return l;
+}
+
+std::vector<Camera*> ScreenCameras(const std::vector<Camera*>& all) {
+  std::vector<Camera*> cams;
+  for (Camera* c : all)
+    if (!c->targetTexture) cams.push_back(c);
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return cams;
+}
+}  // namespace
+
+const RenderStats& RenderSystem::CountFrame() {
+  stats_ = {};
+  const int w = Screen::width(), h = Screen::height();
+  for (Camera* cam : ScreenCameras(cameras_)) {
+    CameraPacket packet;
+    BuildCamera(*cam, w, h, packet);
+  }
+  ui_.Clear();
+  if (overlay_) overlay_(ui_);
+  stats_.uiBatches = static_cast<int>(ui_.batches.size());
+  stats_.drawCalls += stats_.uiBatches;
+  return stats_;
+}
+
+bool RenderSystem::DrawFrame(std::string& error) {
+  stats_ = {};
+  FramePacket frame;
+  frame.width = Screen::width();
+  frame.height = Screen::height();
+  frame.light = CurrentLight(lights_);
+  frame.time = static_cast<float>(Time::unscaledTime());
+  for (Camera* cam : ScreenCameras(cameras_)) {
+    frame.cameras.emplace_back();
+    BuildCamera(*cam, frame.width, frame.height, frame.cameras.back());
+  }
+  ui_.Clear();
+  if (overlay_) overlay_(ui_);
+  frame.ui = &ui_;
+  stats_.uiBatches = static_cast<int>(ui_.batches.size());
+  stats_.drawCalls += stats_.uiBatches;
+  if (!backend_->Draw(frame, error)) return false;
+  ++framesDrawn_;
+  return true;
+}
+
+void RenderSystem::Render() {
+  ++framesCounted_;
+  if (!hasGL()) {
+    if (pendingShots_.empty()) return;
+    std::string error;
+    if (!EnableGL(error)) {
+      for (const std::string& path : pendingShots_)
+        Log::Error("screenshot \"" + path + "\" not written: " + error);
+      pendingShots_.clear();
+      return;
+    }
+  }
+  std::string error;
+  if (!DrawFrame(error)) {
+    Log::Error("drawing failed: " + error);
+    return;
+  }
+  WritePendingScreenshots();
+}
+
+bool RenderSystem::DrawNow(std::string& error) {
+  if (!EnableGL(error)) return false;
+  return DrawFrame(error);
+}
+
+bool RenderSystem::WriteScreenshot(const std::string& path, std::string& error) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!backend_->ReadFrame(rgba, w, h, error)) return false;
+  return Texture::WritePNG(path, w, h, rgba, error);
+}
+
+void RenderSystem::RequestScreenshot(const std::string& path) { pendingShots_.push_back(path); }
+
+void RenderSystem::WritePendingScreenshots() {
+  for (const std::string& path : pendingShots_) {
+    std::string error;
+    if (WriteScreenshot(path, error)) Log::Note("screenshot written to " + path);
+    else Log::Error("screenshot \"" + path + "\" not written: " + error);
+  }
+  pendingShots_.clear();
+}
+
+void RenderSystem::PresentToWindow(int drawableWidth, int drawableHeight) {
+  backend_->Present(drawableWidth, drawableHeight);
+}
+
+void RenderSystem::RenderToTexture(Camera& camera) {
+  if (!camera.targetTexture) return;
+  RenderTexture& target = *camera.targetTexture;
+  ++target.renderCount;
+  if (!hasGL()) return;
+  FramePacket frame;
+  frame.width = target.width();
+  frame.height = target.height();
+  frame.light = CurrentLight(lights_);
+  frame.time = static_cast<float>(Time::unscaledTime());
+  frame.cameras.emplace_back();
+  BuildCamera(camera, frame.width, frame.height, frame.cameras.back());
+  std::vector<uint8_t> rgba;
+  std::string error;
+  if (!backend_->DrawToPixels(frame, rgba, error)) {
+    Log::Error("rendering to a texture failed: " + error);
+    return;
+  }
+  target.texture()->pixels() = std::move(rgba);
+  target.texture()->MarkChanged();
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "platform/render/TrailRenderer.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/render/RenderSystem.h"
+
+namespace platform {
+
+void TrailRenderer::Sample(double now) {
+  std::erase_if(points_, [&](const Point& p) { return now - p.born > time; });
+  if (!emitting) return;
+  Vector3 pos = transform()->position();
+  if (points_.empty() || glm::distance(points_.back().position, pos) >= minVertexDistance) {
+    points_.push_back({pos, now});
+  }
+}
+
+void TrailRenderer::OnEnable() { RenderSystem::Get()->Add(this); }
+void TrailRenderer::OnDisable() {
+  if (auto* rs = RenderSystem::Find()) rs->Remove(this);
+  points_.clear();
+}
+
+void LineRenderer::SetPosition(int index, const Vector3& p) {
+  if (index >= 0 && index < positionCount()) positions[static_cast<size_t>(index)] = p;
+}
+Vector3 LineRenderer::GetPosition(int index) const {
+  if (index < 0 || index >= positionCount()) return Vector3{0.0f};
+  return positions[static_cast<size_t>(index)];
+}
+std::vector<Vector3> LineRenderer::WorldPositions() const {
+  if (useWorldSpace) return positions;
+  std::vector<Vector3> out;
+  out.reserve(positions.size());
+  for (const Vector3& p : positions) out.push_back(transform()->TransformPoint(p));
+  return out;
+}
+
+void LineRenderer::OnEnable() { RenderSystem::Get()->Add(this); }
+void LineRenderer::OnDisable() {
+  if (auto* rs = RenderSystem::Find()) rs->Remove(this);
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/ui/Joystick.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+
+namespace platform {
+
+float Joystick::Horizontal() const {
+  if (auto axes = Input::scriptedAxes()) return axes->x;
+  return input_.x;
+}
+
+float Joystick::Vertical() const {
+  if (auto axes = Input::scriptedAxes()) return axes->y;
+  return input_.y;
+}
+
+void Joystick::Start() {
+  if (hideWhenReleased && background) background->gameObject()->SetActive(false);
+}
+
+void Joystick::Follow(const Vector2& screen) {
+  if (!background) return;
+  auto* self = GetComponent<RectTransform>();
+  const float scale = self && self->layout().valid ? std::abs(self->layout().toScreen[0][0]) : 1.0f;
+  // Radius in pixels: half the background's width on screen.
+  const float radius = std::max(background->sizeDelta.x * 0.5f * scale, 1.0f);
+  Vector2 v = (screen - centre_) / radius;
+  float m = glm::length(v);
+  if (m > 1.0f) v /= m, m = 1.0f;
+  input_ = m < deadZone ? Vector2{0.0f} : v;
+  if (handle) handle->anchoredPosition = v * (background->sizeDelta.x * 0.5f) * handleRange;
+}
+
+void Joystick::OnPointerDown(const PointerEventData& e) {
+  held_ = true;
+  centre_ = e.position;
+  if (background) {
+    background->gameObject()->SetActive(true);
+    background->position(Vector3{e.position, 0.0f});
+  }
+  if (handle) handle->anchoredPosition = Vector2{0.0f};
+  input_ = Vector2{0.0f};
+}
+
+void Joystick::OnDrag(const PointerEventData& e) {
+  if (held_) Follow(e.position);
+}
+
+void Joystick::OnPointerUp(const PointerEventData&) {
+  held_ = false;
+  input_ = Vector2{0.0f};
+  if (handle) handle->anchoredPosition = Vector2{0.0f};
+  if (hideWhenReleased && background) background->gameObject()->SetActive(false);
+}
+
+void Joystick::OnDisable() {
+  held_ = false;
+  input_ = Vector2{0.0f};
+}
+
+void Joystick::WriteState(Json& out) const {
+  out["horizontal"] = Horizontal();
+  out["vertical"] = Vertical();
+}
+
+}  // namespace platform

@@ -1,0 +1,286 @@
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+
+namespace platform {
+
+namespace {
+
+UISystem* g_cached = nullptr;
+Runtime* g_cachedRuntime = nullptr;
+
+glm::mat3 Translate(const Vector2& t) {
+  glm::mat3 m{1.0f};
+  m[2][0] = t.x;
+  m[2][1] = t.y;
+  return m;
+}
+glm::mat3 Scale(const Vector2& s) {
+  glm::mat3 m{1.0f};
+  m[0][0] = s.x;
+  m[1][1] = s.y;
+  return m;
+}
+glm::mat3 Rotate(float radians) {
+  glm::mat3 m{1.0f};
+  m[0][0] = std::cos(radians);
+  m[0][1] = std::sin(radians);
+  m[1][0] = -std::sin(radians);
+  m[1][1] = std::cos(radians);
+  return m;
+}
+
+Vector4 Intersect(const Vector4& a, const Vector4& b) {
+  if (a.z < a.x) return b;
+  if (b.z < b.x) return a;
+  Vector4 r{std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.z, b.z), std::min(a.w, b.w)};
+  if (r.z < r.x) r.z = r.x;
+  if (r.w < r.y) r.w = r.y;
+  return r;
+}
+
+PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+
+// The first enabled handler on `go` or above it, up to the canvas.
+Component* FindHandler(GameObject* go, bool wantsDrag) {
+  for (Transform* t = go->transform(); t; t = t->parent()) {
+    for (const auto& c : t->gameObject()->components()) {
+      auto* h = dynamic_cast<PointerHandler*>(c.get());
+      if (!h || !c->enabled() || !c->IsAlive()) continue;
+      if (wantsDrag && !h->handlesDrag()) continue;
+      return c.get();
+    }
+    if (t->gameObject()->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+UISystem::UISystem() {
+  RenderSystem::Get()->SetOverlayBuilder([this](UIDrawList& list) {
+    LayoutAll();
+    Draw(list);
+  });
+}
+
+UISystem::~UISystem() {
+  if (auto* rs = RenderSystem::Find()) rs->SetOverlayBuilder(nullptr);
+  if (g_cached == this) {
+    g_cached = nullptr;
+    g_cachedRuntime = nullptr;
+  }
+}
+
+UISystem* UISystem::Find() {
+  Runtime* rt = Runtime::Current();
+  if (!rt) return nullptr;
+  if (g_cachedRuntime == rt && g_cached) return g_cached;
+  UISystem* s = rt->GetSystem<UISystem>();
+  if (s) {
+    g_cached = s;
+    g_cachedRuntime = rt;
+  }
+  return s;
+}
+
+UISystem* UISystem::Get() {
+  if (UISystem* s = Find()) return s;
+  Runtime* rt = Runtime::Current();
+  if (!rt) return nullptr;
+  InputSystem::Get();
+  UISystem* s = rt->AddSystem<UISystem>(900);
+  g_cached = s;
+  g_cachedRuntime = rt;
+  return s;
+}
+
+void UISystem::Add(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+void UISystem::Remove(Canvas* c) { std::erase(canvases_, c); }
+
+std::vector<Canvas*> UISystem::SortedCanvases() const {
+  std::vector<Canvas*> sorted = canvases_;
+  std::stable_sort(sorted.begin(), sorted.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return sorted;
+}
+
+void UISystem::LayoutAll() {
+  drawOrder_.clear();
+  for (Canvas* c : SortedCanvases()) LayoutCanvas(c);
+}
+
+void UISystem::LayoutCanvas(Canvas* canvas) {
+  const float scale = canvas->scaleFactor();
+  const Vector2 size = canvas->size();
+  struct Frame {
+    Transform* t;
+    Rect parentRect;
+    glm::mat3 parentToScreen;
+    float alpha;
+    bool interactable, blocks;
+    Vector4 clip;
+  };
+  // The canvas itself covers the screen, pivot in its middle.
+  RectTransform::Layout root;
+  root.local = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+  root.toScreen = Scale(Vector2{scale}) * Translate(size * 0.5f);
+  root.parentToScreen = root.toScreen;
+  root.parentRect = root.local;
+  root.valid = true;
+  GameObject* cgo = canvas->gameObject();
+  if (auto* rt = cgo->GetComponent<RectTransform>()) rt->layout_ = root;
+  float alpha = 1.0f;
+  bool interactable = true, blocks = true;
+  if (auto* g = cgo->GetComponent<CanvasGroup>()) {
+    alpha = g->alpha;
+    interactable = g->interactable;
+    blocks = g->blocksRaycasts;
+  }
+  if (auto* gr = cgo->GetComponent<Graphic>(); gr && gr->enabled())
+    drawOrder_.push_back({gr, cgo->GetComponent<RectTransform>()});
+
+  // Depth-first in hierarchy order; later siblings draw on top.
+  std::vector<Frame> stack;
+  const auto& kids = cgo->transform()->children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    stack.push_back({*it, root.local, root.toScreen, alpha, interactable, blocks, Vector4{0.0f, 0.0f, -1.0f, -1.0f}});
+  while (!stack.empty()) {
+    Frame f = stack.back();
+    stack.pop_back();
+    GameObject* go = f.t->gameObject();
+    if (!go->activeSelf()) continue;
+    Rect myRect = f.parentRect;
+    glm::mat3 toScreen = f.parentToScreen;
+    float a = f.alpha;
+    bool inter = f.interactable, block = f.blocks;
+    if (auto* g = go->GetComponent<CanvasGroup>()) {
+      a = g->ignoreParentGroups ? g->alpha : a * g->alpha;
+      inter = (g->ignoreParentGroups ? true : inter) && g->interactable;
+      block = (g->ignoreParentGroups ? true : block) && g->blocksRaycasts;
+    }
+    Vector4 clip = f.clip;
+    RectTransform* rt = go->GetComponent<RectTransform>();
+    if (rt) {
+      const Vector2 pmin = f.parentRect.min(), psize = f.parentRect.size();
+      const Vector2 amin = pmin + psize * rt->anchorMin, amax = pmin + psize * rt->anchorMax;
+      const Vector2 sz = (amax - amin) + rt->sizeDelta;
+      const Vector2 pivotPos = amin + (amax - amin) * rt->pivot + rt->anchoredPosition;
+      const Transform* tr = go->transform();
+      const Vector3 xAxis = tr->localRotation() * kVectorRight;
+      const Vector3 s = tr->localScale();
+      toScreen = f.parentToScreen * Translate(pivotPos) * Rotate(std::atan2(xAxis.y, xAxis.x)) * Scale({s.x, s.y});
+      myRect = {-sz.x * rt->pivot.x, -sz.y * rt->pivot.y, sz.x, sz.y};
+      RectTransform::Layout& l = rt->layout_;
+      l.local = myRect;
+      l.toScreen = toScreen;
+      l.parentToScreen = f.parentToScreen;
+      l.parentRect = f.parentRect;
+      l.alpha = a;
+      l.interactable = inter;
+      l.blocksRaycasts = block;
+      l.clip = clip;
+      l.valid = true;
+      for (const auto& c : go->components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g && g->enabled()) drawOrder_.push_back({g, rt});
+      }
+    }
+    // A scroll view clips what lies inside it.
+    if (auto* sr = go->GetComponent<ScrollRect>(); rt && sr && sr->enabled() && sr->clipContent) {
+      Rect r = rt->screenRect();
+      clip = Intersect(clip, Vector4{r.x, r.y, r.x + r.width, r.y + r.height});
+    }
+    const auto& children = f.t->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back({*it, myRect, toScreen, a, inter, block, clip});
+  }
+}
+
+Graphic* UISystem::Raycast(const Vector2& screen) {
+  for (auto it = drawOrder_.rbegin(); it != drawOrder_.rend(); ++it) {
+    Graphic* g = it->graphic;
+    RectTransform* rt = it->rect;
+    if (!g->raycastTarget || !rt) continue;
+    const auto& l = rt->layout();
+    if (!l.blocksRaycasts) continue;
+    if (l.clip.z >= l.clip.x &&
+        (screen.x < l.clip.x || screen.x > l.clip.z || screen.y < l.clip.y || screen.y > l.clip.w))
+      continue;
+    if (rt->ContainsScreenPoint(screen)) return g;
+  }
+  return nullptr;
+}
+
+void UISystem::Input() {
+  LayoutAll();
+  const Vector2 p{platform::Input::mousePosition()};
+  if (platform::Input::GetMouseButtonDown(0)) {
+    Graphic* hit = Raycast(p);
+    pointer_ = PointerEventData{p, p, Vector2{0.0f}, false};
+    Component* handler = nullptr;
+    if (hit && hit->rectTransform()->layout().interactable) handler = FindHandler(hit->gameObject(), false);
+    pressed_ = handler;
+    dragTarget_ = nullptr;
+    platform::Input::SetPressRouting(hit == nullptr, hit != nullptr);
+    if (auto* h = AsHandler(handler)) h->OnPointerDown(pointer_);
+  } else if (platform::Input::GetMouseButton(0) && pressed_) {
+    Vector2 delta = p - pointer_.position;
+    pointer_.delta = delta;
+    pointer_.position = p;
+    if (!pointer_.dragging && glm::length(p - pointer_.pressPosition) > dragThreshold) {
+      pointer_.dragging = true;
+      dragTarget_ = FindHandler(pressed_->gameObject(), true);
+      if (auto* h = AsHandler(dragTarget_.get())) h->OnBeginDrag(pointer_);
+    }
+    if (pointer_.dragging && delta != Vector2{0.0f})
+      if (auto* h = AsHandler(dragTarget_.get())) h->OnDrag(pointer_);
+  }
+  if (platform::Input::GetMouseButtonUp(0)) ReleasePointer(p);
+}
+
+void UISystem::ReleasePointer(const Vector2& pos) {
+  pointer_.delta = pos - pointer_.position;
+  pointer_.position = pos;
+  Component* pressed = pressed_.get();
+  Component* drag = dragTarget_.get();
+  pressed_ = nullptr;
+  dragTarget_ = nullptr;
+  if (drag)
+    if (auto* h = AsHandler(drag)) h->OnEndDrag(pointer_);
+  if (!pressed) return;
+  if (auto* h = AsHandler(pressed)) h->OnPointerUp(pointer_);
+  if (!pressed->IsAlive()) return;
+  // A drag taken over by another handler (a scroll view) is no click.
+  bool draggedAway = pointer_.dragging && drag && drag != pressed;
+  auto* rt = pressed->gameObject()->GetComponent<RectTransform>();
+  bool over = rt ? rt->ContainsScreenPoint(pos) : true;
+  if (!draggedAway && over)
+    if (auto* h = AsHandler(pressed)) h->OnPointerClick(pointer_);
+}
+
+void UISystem::Render() {}
+
+void UISystem::Draw(UIDrawList& list) {
+  for (const Entry& e : drawOrder_) {
+    if (!e.rect || !e.graphic->IsAlive()) continue;
+    const auto& l = e.rect->layout();
+    if (l.alpha <= 0.001f) continue;
+    list.SetClip(l.clip);
+    e.graphic->Draw(list, l);
+  }
+  list.ClearClip();
+}
+
+}  // namespace platform
