@@ -3,6 +3,7 @@
 #include <map>
 
 #include "content/GameScene.h"
+#include "content/look/IslandLooks.h"
 #include "content/showcase/Showcases.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -40,6 +41,7 @@ std::vector<std::string> SceneNames() {
 
 // Every scene and setup step of the game is registered here, and only here.
 void RegisterScenes() {
+  look::InstallIslandLooks();
   RegisterSetup("design data", SetupGameContent);
   RegisterScene("game", BuildGameScene);
   RegisterSetup("run options", showcase::InstallRunOptions);

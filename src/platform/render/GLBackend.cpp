@@ -93,7 +93,7 @@ void main() {
     vec3 col = mix(base.rgb, uColor2.rgb, smoothstep(-0.1, 0.13, vWave) * 0.5);
     float s = sin(p.x * 0.62 + sin(p.y * 0.33 + t * 0.6) * 2.2 + t * 0.9)
             * sin(p.y * 0.55 - t * 0.7 + sin(p.x * 0.29 + t * 0.4) * 1.8);
-    col = mix(col, vec3(1.0), smoothstep(0.84, 0.93, s) * 0.45);
+    col = mix(col, vec3(1.0), smoothstep(0.88, 0.95, s) * 0.32);
     float ndl = max(dot(n, -uLightDir), 0.0);
     vec3 r = reflect(uLightDir, n);
     float spec = pow(max(dot(r, -uCamForward), 0.0), 24.0) * 0.22;
