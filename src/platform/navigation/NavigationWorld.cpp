@@ -309,10 +309,13 @@ struct NavigationWorld::Impl {
       NavMeshAgent* a = e.agent;
       Transform* t = a->transform();
       Vector3 p = t->position();
-      p.x = ag->npos[0];
-      p.z = ag->npos[2];
-      t->position(p);
-      e.written = t->position();
+      // A standing agent leaves its object untouched, so a resting body can sleep.
+      if (p.x != ag->npos[0] || p.z != ag->npos[2]) {
+        p.x = ag->npos[0];
+        p.z = ag->npos[2];
+        t->position(p);
+        e.written = t->position();
+      }
       if (a->def_.updateRotation) Turn(t, FromDt(ag->vel), a->def_.angularSpeed * dt);
       if (e.moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
           Remaining(e) <= std::max(a->def_.stoppingDistance, 0.05f)) {

@@ -763,6 +763,9 @@ int PhysicsWorld::colliderCount() const {
 }
 
 int PhysicsWorld::contactCount() const { return static_cast<int>(impl_->touching.size()); }
+int PhysicsWorld::candidatePairCount() const {
+  return impl_->world->getPairCache()->getNumOverlappingPairs();
+}
 int PhysicsWorld::generation() const { return impl_->generation; }
 
 // ---- bodies ----

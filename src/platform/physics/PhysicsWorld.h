@@ -38,6 +38,8 @@ class PhysicsWorld final : public RuntimeSystem {
   int colliderCount() const;
   // Trigger pairs touching after the last step.
   int contactCount() const;
+  // Pairs of volumes whose bounds overlap (candidates for contact), after the last step.
+  int candidatePairCount() const;
   // Number of times the underlying simulation was created (once, plus once per scene load).
   int generation() const;
 
