@@ -57,6 +57,21 @@ struct ObstacleEntry {
   float yaw = 0.0f;
 };
 
+// A free slot of `entries` (reused from `free` when there is one), reset to a fresh entry.
+template <class Entry>
+int TakeSlot(std::vector<Entry>& entries, std::vector<int>& free) {
+  int slot;
+  if (!free.empty()) {
+    slot = free.back();
+    free.pop_back();
+  } else {
+    slot = static_cast<int>(entries.size());
+    entries.emplace_back();
+  }
+  entries[slot] = Entry{};
+  return slot;
+}
+
 float DistanceXZ(const Vector3& a, const Vector3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
   return std::sqrt(dx * dx + dz * dz);
@@ -394,15 +409,7 @@ void NavigationWorld::FlushCarving() {
 void NavigationWorld::Add(NavMeshAgent* a) {
   Impl& w = *impl_;
   MeshData* m = w.CurrentMesh();
-  int s;
-  if (!w.freeAgents.empty()) {
-    s = w.freeAgents.back();
-    w.freeAgents.pop_back();
-  } else {
-    s = static_cast<int>(w.agents.size());
-    w.agents.emplace_back();
-  }
-  w.agents[s] = AgentEntry{};
+  const int s = TakeSlot(w.agents, w.freeAgents);
   w.agents[s].agent = a;
   w.agents[s].written = a->transform()->position();
   a->handle_ = s;
@@ -514,15 +521,7 @@ void NavigationWorld::Corners(const NavMeshAgent* a, std::vector<Vector3>& out) 
 
 void NavigationWorld::Add(NavMeshObstacle* o) {
   Impl& w = *impl_;
-  int s;
-  if (!w.freeObstacles.empty()) {
-    s = w.freeObstacles.back();
-    w.freeObstacles.pop_back();
-  } else {
-    s = static_cast<int>(w.obstacles.size());
-    w.obstacles.emplace_back();
-  }
-  w.obstacles[s] = ObstacleEntry{};
+  const int s = TakeSlot(w.obstacles, w.freeObstacles);
   w.obstacles[s].obstacle = o;
   o->handle_ = s;
   o->world_ = this;

@@ -147,6 +147,21 @@ struct ContactEvent {
   Collider* b;
 };
 
+// A free slot of `entries` (reused from `free` when there is one), reset to a fresh entry.
+template <class Entry>
+int TakeSlot(std::vector<Entry>& entries, std::vector<int>& free) {
+  int slot;
+  if (!free.empty()) {
+    slot = free.back();
+    free.pop_back();
+  } else {
+    slot = static_cast<int>(entries.size());
+    entries.emplace_back();
+  }
+  entries[slot] = Entry{};
+  return slot;
+}
+
 void ReportFailure(Component* c, const char* call, const char* what) {
   std::string where = c->IsAlive() && c->gameObject() ? c->gameObject()->name : "?";
   Log::Error(std::string(call) + " of " + c->ClassName() + " on '" + where + "' failed: " + what);
@@ -772,16 +787,8 @@ int PhysicsWorld::generation() const { return impl_->generation; }
 
 void PhysicsWorld::Add(Rigidbody* rb) {
   Impl& m = *impl_;
-  int slot;
-  if (!m.freeBodies.empty()) {
-    slot = m.freeBodies.back();
-    m.freeBodies.pop_back();
-  } else {
-    slot = static_cast<int>(m.bodies.size());
-    m.bodies.emplace_back();
-  }
+  const int slot = TakeSlot(m.bodies, m.freeBodies);
   BodyEntry& b = m.bodies[slot];
-  b = BodyEntry{};
   b.rb = rb;
   rb->handle_ = slot;
   rb->world_ = this;
@@ -880,17 +887,8 @@ void PhysicsWorld::BodyPose(const Rigidbody* rb, Vector3& position, Quaternion& 
 
 void PhysicsWorld::Add(Collider* c) {
   Impl& m = *impl_;
-  int slot;
-  if (!m.freeColliders.empty()) {
-    slot = m.freeColliders.back();
-    m.freeColliders.pop_back();
-  } else {
-    slot = static_cast<int>(m.colliders.size());
-    m.colliders.emplace_back();
-  }
-  ColliderEntry& e = m.colliders[slot];
-  e = ColliderEntry{};
-  e.collider = c;
+  const int slot = TakeSlot(m.colliders, m.freeColliders);
+  m.colliders[slot].collider = c;
   c->handle_ = slot;
   c->world_ = this;
 }

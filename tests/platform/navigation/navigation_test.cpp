@@ -242,3 +242,20 @@ TEST(NavMeshAgentTest, FollowsAMovingParentAndWarps) {
   EXPECT_LT(DistanceXZ(walker->transform()->position(), {-20, 0, 20}), 1e-3f);
   EXPECT_FALSE(agent->Warp({500, 0, 0})) << "off the mesh";
 }
+
+TEST(NavMeshAgentTest, CopiesOfATemplateWalkAndCarve) {
+  Runtime rt;
+  GameObject* tpl = Templates::Create("Walker");
+  tpl->AddComponent<NavMeshAgent>(NavMeshAgentDef{.speed = 4.0f});
+  GameObject* postTpl = Templates::Create("Post");
+  postTpl->AddComponent<NavMeshObstacle>(NavMeshObstacleDef{.radius = 1.0f});
+  GameObject* walker = Instantiate(tpl, Vector3(-5, 0, 0), kQuaternionIdentity);
+  GameObject* post = Instantiate(postTpl, Vector3(20, 0, 0), kQuaternionIdentity);
+  rt.Step(kFrame);
+  EXPECT_TRUE(post->GetComponent<NavMeshObstacle>()->isCarving());
+  EXPECT_FALSE(postTpl->GetComponent<NavMeshObstacle>()->isCarving());
+  walker->GetComponent<NavMeshAgent>()->SetDestination({5, 0, 0});
+  rt.StepFrames(240, kFrame);
+  EXPECT_LT(DistanceXZ(walker->transform()->position(), {5, 0, 0}), 0.2f);
+  EXPECT_FLOAT_EQ(walker->GetComponent<NavMeshAgent>()->speed(), 4.0f);
+}

@@ -379,3 +379,26 @@ TEST(PhysicsWorldTest, SceneReloadRebuildsWorldAndKeepsSurvivors) {
   Steps(rt, 50);
   EXPECT_NEAR(keeper->transform()->position().x - x, 1.0f, 0.05f) << "the survivor keeps moving";
 }
+
+TEST(PhysicsWorldTest, CopiesOfATemplateSimulateOnTheirOwn) {
+  Runtime rt;
+  Ground();
+  GameObject* tpl = Templates::Create("Animal");
+  tpl->AddComponent<Rigidbody>(RigidbodyDef{.mass = 2.0f, .constraints = RigidbodyConstraints::FreezeRotation});
+  tpl->AddComponent<BoxCollider>(BoxColliderDef{.center = {0, 0.5f, 0}, .size = {2, 2, 2}, .isTrigger = true});
+  tpl->AddComponent<Recorder>();
+  auto* model = GameObject::Create("Model", tpl->transform());
+  model->layer = Physics::kAnimalLayer;
+  model->AddComponent<CapsuleCollider>(CapsuleColliderDef{.radius = 0.4f, .height = 1.6f});
+  Steps(rt, 5);
+  EXPECT_EQ(rt.GetSystem<PhysicsWorld>()->bodyCount(), 0) << "templates are not simulated";
+
+  GameObject* a = Instantiate(tpl, Vector3(0, 3, 0), kQuaternionIdentity);
+  GameObject* b = Instantiate(tpl, Vector3(1.5f, 3, 0), kQuaternionIdentity);
+  Steps(rt, 150);
+  EXPECT_NEAR(a->transform()->position().y, 0.8f, 0.05f);
+  EXPECT_NEAR(b->transform()->position().y, 0.8f, 0.05f);
+  EXPECT_FLOAT_EQ(a->GetComponent<Rigidbody>()->mass(), 2.0f);
+  EXPECT_EQ(a->GetComponent<Recorder>()->Count("enter:Animal"), 1) << "the copies' volumes meet";
+  EXPECT_TRUE(tpl->GetComponent<Recorder>()->calls.empty());
+}
