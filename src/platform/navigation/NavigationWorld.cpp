@@ -203,7 +203,10 @@ struct NavigationWorld::Impl {
       return;
     }
     float target[3] = {p.x, 0.0f, p.z};
-    ag->corridor.movePosition(target, m.query, crowd->getFilter(0));
+    if (!ag->corridor.movePosition(target, m.query, crowd->getFilter(0))) {
+      Place(m, s, p);  // its polygon went with a carve: start again from here
+      return;
+    }
     dtVcopy(ag->npos, ag->corridor.getPos());
     e.written = p;
   }

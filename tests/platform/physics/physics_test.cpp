@@ -402,3 +402,45 @@ TEST(PhysicsWorldTest, CopiesOfATemplateSimulateOnTheirOwn) {
   EXPECT_EQ(a->GetComponent<Recorder>()->Count("enter:Animal"), 1) << "the copies' volumes meet";
   EXPECT_TRUE(tpl->GetComponent<Recorder>()->calls.empty());
 }
+
+TEST(ColliderTest, SurfaceMaterialSetsBounceAndSlide) {
+  Runtime rt;
+  auto* ground = Ground();
+  ground->GetComponent<BoxCollider>()->material(PhysicMaterial{.dynamicFriction = 0.5f, .staticFriction = 0.5f, .bounciness = 0.5f});
+  struct Case {
+    PhysicMaterial material;
+    float x;
+  };
+  // Two balls dropped from 3 units, two crates shoved along the ground at 4 units per second.
+  const PhysicMaterial dead{.bounciness = 0.0f}, bouncy{.bounciness = 1.0f};
+  const PhysicMaterial grippy{.dynamicFriction = 1.0f, .staticFriction = 1.0f};
+  const PhysicMaterial slick{.dynamicFriction = 0.0f, .staticFriction = 0.0f};
+  std::vector<GameObject*> balls, crates;
+  for (const Case& c : {Case{dead, 0}, Case{bouncy, 3}}) {
+    auto* b = Ball("Ball", {c.x, 3, 0}, RigidbodyDef{.constraints = RigidbodyConstraints::FreezeRotation});
+    b->GetComponent<SphereCollider>()->material(c.material);
+    balls.push_back(b);
+  }
+  for (const Case& c : {Case{grippy, 0}, Case{slick, 3}}) {
+    auto* crate = GameObject::Create("Crate");
+    crate->transform()->position({c.x, 0.5f, 10});
+    crate->AddComponent<BoxCollider>(BoxColliderDef{.material = c.material});
+    crate->AddComponent<Rigidbody>(RigidbodyDef{.constraints = RigidbodyConstraints::FreezeRotation});
+    crates.push_back(crate);
+  }
+  Steps(rt, 2);
+  for (auto* c : crates) c->GetComponent<Rigidbody>()->velocity({0, 0, 4});
+
+  float deadPeak = 0, bouncyPeak = 0;
+  Steps(rt, 45);  // both have landed
+  for (int i = 0; i < 60; ++i) {
+    rt.Step(kStep);
+    deadPeak = std::max(deadPeak, balls[0]->transform()->position().y);
+    bouncyPeak = std::max(bouncyPeak, balls[1]->transform()->position().y);
+  }
+  EXPECT_LT(deadPeak, 0.9f) << "bounciness 0 on a 0.5 ground bounces a little (average 0.25)";
+  EXPECT_GT(bouncyPeak, deadPeak + 0.5f) << "bounciness 1 (average 0.75) bounces clearly higher";
+  const float grippySlide = crates[0]->transform()->position().z - 10, slickSlide = crates[1]->transform()->position().z - 10;
+  EXPECT_GT(slickSlide, grippySlide * 1.5f);
+  EXPECT_GT(grippySlide, 0.5f);
+}
