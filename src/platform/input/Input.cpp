@@ -122,11 +122,21 @@ void Input::BeginFrame() {
     t.deltaPosition = Vector2{0.0f};
   }
 
-  size_t used = 0;
-  for (; used < s.queue.size(); ++used) {
-    const Event& e = s.queue[used];
-    bool deferred = false;
+  // Events apply in order; one that would hide an earlier one of this frame (a release after a
+  // press) waits for the next frame, and so does every later event of its device.
+  std::vector<Event> later;
+  std::set<std::string> blocked;
+  auto group = [](const Event& e) {
     switch (e.kind) {
+      case EventKind::Key: return "key:" + e.key;
+      case EventKind::Touch: return "touch:" + std::to_string(e.finger);
+      default: return std::string("pointer");
+    }
+  };
+  for (const Event& e : s.queue) {
+    const std::string g = group(e);
+    bool deferred = blocked.count(g) > 0;
+    if (!deferred) switch (e.kind) {
       case EventKind::Down:
         if (!ValidButton(e.button)) break;
         if (s.released[e.button]) { deferred = true; break; }
@@ -168,9 +178,12 @@ void Input::BeginFrame() {
         break;
       }
     }
-    if (deferred) break;
+    if (deferred) {
+      blocked.insert(g);
+      later.push_back(e);
+    }
   }
-  s.queue.erase(s.queue.begin(), s.queue.begin() + static_cast<std::ptrdiff_t>(used));
+  s.queue = std::move(later);
 }
 
 InputSystem::InputSystem() { Input::Reset(); }

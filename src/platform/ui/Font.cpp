@@ -148,7 +148,12 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
   font->path_ = path;
   font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   auto info = std::make_shared<stbtt_fontinfo>();
-  if (font->data_.size() < 12 || !stbtt_InitFont(info.get(), font->data_.data(), stbtt_GetFontOffsetForIndex(font->data_.data(), 0))) {
+  // stb trusts its input: check the TrueType signature before handing it the bytes.
+  const auto& d = font->data_;
+  const bool signature = d.size() >= 12 && ((d[0] == 0 && d[1] == 1 && d[2] == 0 && d[3] == 0) ||
+                                            (d[0] == 't' && d[1] == 'r' && d[2] == 'u' && d[3] == 'e'));
+  const int offset = signature ? stbtt_GetFontOffsetForIndex(font->data_.data(), 0) : -1;
+  if (offset < 0 || !stbtt_InitFont(info.get(), font->data_.data(), offset)) {
     error = "\"" + path + "\" is not a TrueType font";
     return nullptr;
   }

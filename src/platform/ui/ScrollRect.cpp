@@ -9,34 +9,36 @@
 namespace platform {
 
 namespace {
-// How far the content may move along one axis: [lo, hi] for its anchored position.
-void Range(const RectTransform& view, const RectTransform& content, int axis, float& lo, float& hi) {
-  const float viewSize = view.rect().size()[axis];
-  const float contentSize = content.rect().size()[axis];
-  const float slack = std::max(0.0f, contentSize - viewSize);
-  // The content's anchored position that puts its low edge on the view's low edge.
-  const float base = content.anchoredPosition[axis] + (view.rect().min()[axis] - (content.rect().min()[axis] +
-                     (content.layout().toScreen[2][axis] - view.layout().toScreen[2][axis]) /
-                         std::max(view.layout().toScreen[axis][axis], 1e-6f)));
-  lo = base - slack;
-  hi = base;
+// How far the content (a direct child of the view) may move along one axis: [lo, hi] for its
+// anchored position. Worked out from the anchors, not from the last layout, so it stays right
+// while a drag moves the content within a frame.
+bool Range(const RectTransform& view, const RectTransform& content, int axis, float& lo, float& hi) {
+  if (!view.layout().valid) return false;
+  const Rect v = view.rect();
+  const float size = (content.anchorMax[axis] - content.anchorMin[axis]) * v.size()[axis] + content.sizeDelta[axis];
+  const float anchorRef = v.min()[axis] + v.size()[axis] * (content.anchorMin[axis] +
+                          (content.anchorMax[axis] - content.anchorMin[axis]) * content.pivot[axis]);
+  // Content's low edge = anchorRef + position - size * pivot; it may go from the view's low
+  // edge (start in view) down to where its high edge meets the view's high edge.
+  const float atStart = v.min()[axis] - anchorRef + size * content.pivot[axis];
+  const float slack = std::max(0.0f, size - v.size()[axis]);
+  hi = atStart;
+  lo = atStart - slack;
+  return true;
 }
 }  // namespace
 
 float ScrollRect::horizontalNormalizedPosition() const {
   auto* view = GetComponent<RectTransform>();
-  if (!content || !view || !view->layout().valid || !content->layout().valid) return 0.0f;
   float lo, hi;
-  Range(*view, *content, 0, lo, hi);
-  if (hi - lo < 1e-3f) return 0.0f;
+  if (!content || !view || !Range(*view, *content, 0, lo, hi) || hi - lo < 1e-3f) return 0.0f;
   return std::clamp((hi - content->anchoredPosition.x) / (hi - lo), 0.0f, 1.0f);
 }
 
 void ScrollRect::horizontalNormalizedPosition(float value) {
   auto* view = GetComponent<RectTransform>();
-  if (!content || !view || !view->layout().valid || !content->layout().valid) return;
   float lo, hi;
-  Range(*view, *content, 0, lo, hi);
+  if (!content || !view || !Range(*view, *content, 0, lo, hi)) return;
   content->anchoredPosition.x = hi - (hi - lo) * std::clamp(value, 0.0f, 1.0f);
 }
 
@@ -62,11 +64,11 @@ void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
 
 void ScrollRect::Clamp() {
   auto* view = GetComponent<RectTransform>();
-  if (!content || !view || !view->layout().valid || !content->layout().valid) return;
+  if (!content || !view) return;
   for (int axis = 0; axis < 2; ++axis) {
     if ((axis == 0 && !horizontal) || (axis == 1 && !vertical)) continue;
     float lo, hi;
-    Range(*view, *content, axis, lo, hi);
+    if (!Range(*view, *content, axis, lo, hi)) continue;
     float& p = content->anchoredPosition[axis];
     if (p < lo) { p = lo; velocity[axis] = 0.0f; }
     if (p > hi) { p = hi; velocity[axis] = 0.0f; }

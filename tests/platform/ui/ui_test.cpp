@@ -1,0 +1,289 @@
+// The UI canvas: anchored layout under two screen sizes, pointer routing (topmost UI target
+// first, the game otherwise), text measuring, and the panel controller's notifications and
+// on-hide actions.
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PanelController.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/UISystem.h"
+
+using namespace platform;
+
+namespace {
+
+struct UIFixture : ::testing::Test {
+  std::unique_ptr<Runtime> rt;
+  GameObject* canvas = nullptr;
+  void Make(int w, int h) {
+    rt = std::make_unique<Runtime>();
+    Screen::SetSize(w, h);
+    canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+  }
+  void SetUp() override { Make(540, 960); }
+  RectTransform* NewRect(const std::string& name, Transform* parent = nullptr) {
+    auto* go = GameObject::Create(name, parent ? parent : canvas->transform());
+    return go->AddComponent<RectTransform>();
+  }
+  Button* MakeButton(const std::string& name, Vector2 pos, Vector2 size, Transform* parent = nullptr) {
+    RectTransform* r = NewRect(name, parent);
+    r->Place({0.5f, 0.5f}, pos, size);
+    r->gameObject()->AddComponent<Image>();
+    return r->gameObject()->AddComponent<Button>();
+  }
+  // A press and a release at a screen point, one frame each.
+  void Tap(Vector2 p) {
+    Input::QueuePointerDown(p);
+    Input::QueuePointerUp(p);
+    rt->Step();
+    rt->Step();
+  }
+};
+
+}  // namespace
+
+TEST_F(UIFixture, AnchoredRectanglesFollowTheScreenSize) {
+  struct Case {
+    int w, h;
+    float scale;
+  };
+  // The canvas matches 1080 x 1920 half by width, half by height (geometric blend).
+  for (Case c : {Case{540, 960, 0.5f}, Case{1080, 1920, 1.0f}, Case{1080, 1080, std::sqrt(1.0f * 0.5625f)}}) {
+    Make(c.w, c.h);
+    RectTransform* bar = NewRect("TopBar");
+    bar->anchorMin = {0, 1};
+    bar->anchorMax = {1, 1};
+    bar->pivot = {0.5f, 1};
+    bar->sizeDelta = {-40, 150};  // 20 units in from each side, 150 tall
+    RectTransform* badge = NewRect("Badge", bar->transform());
+    badge->Place({1, 0.5f}, {1, 0.5f}, {-10, 0}, {100, 100});
+    UISystem::Get()->LayoutAll();
+    const float s = canvas->GetComponent<Canvas>()->scaleFactor();
+    EXPECT_NEAR(s, c.scale, 1e-4f);
+    platform::Rect r = bar->screenRect();
+    EXPECT_NEAR(r.x, 20 * s, 1e-3f);
+    EXPECT_NEAR(r.width, static_cast<float>(c.w) - 40 * s, 1e-3f);
+    EXPECT_NEAR(r.y + r.height, static_cast<float>(c.h), 1e-3f);
+    EXPECT_NEAR(r.height, 150 * s, 1e-3f);
+    platform::Rect b = badge->screenRect();
+    EXPECT_NEAR(b.x + b.width, r.x + r.width - 10 * s, 1e-3f);
+    EXPECT_NEAR(b.center().y, r.center().y, 1e-3f);
+    // Moving the pivot to a screen point lands it there.
+    badge->position(Vector3{100, 200, 0});
+    UISystem::Get()->LayoutAll();
+    EXPECT_NEAR(badge->position().x, 100, 1e-2f);
+    EXPECT_NEAR(badge->position().y, 200, 1e-2f);
+  }
+}
+
+TEST_F(UIFixture, PressesGoToTheTopmostTargetAndOtherwiseToTheGame) {
+  Button* back = MakeButton("Back", {0, 0}, {400, 400});
+  Button* front = MakeButton("Front", {0, 0}, {200, 200});
+  int backClicks = 0, frontClicks = 0;
+  back->onClick += [&] { ++backClicks; };
+  front->onClick += [&] { ++frontClicks; };
+  const Vector2 centre{270, 480};
+  Input::QueuePointerDown(centre);
+  rt->Step();
+  EXPECT_FALSE(Input::GetGamePointerDown());
+  EXPECT_TRUE(Input::pointerOnUI());
+  Input::QueuePointerUp(centre);
+  rt->Step();
+  EXPECT_EQ(frontClicks, 1);
+  EXPECT_EQ(backClicks, 0);
+  // Inside the back button only (its rectangle is 200 x 200 pixels at scale 0.5).
+  Tap(centre + Vector2{80, 80});
+  EXPECT_EQ(backClicks, 1);
+  // Outside every target: the game gets the press.
+  Input::QueuePointerDown({20, 20});
+  rt->Step();
+  EXPECT_TRUE(Input::GetGamePointerDown());
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  Input::QueuePointerUp({20, 20});
+  rt->Step();
+  EXPECT_EQ(frontClicks + backClicks, 2);
+}
+
+TEST_F(UIFixture, NonInteractableButtonsAndGroupsStillBlockButDoNotClick) {
+  Button* b = MakeButton("B", {0, 0}, {300, 300});
+  int clicks = 0;
+  b->onClick += [&] { ++clicks; };
+  b->interactable = false;
+  Tap({270, 480});
+  EXPECT_EQ(clicks, 0);
+  b->interactable = true;
+  auto* group = canvas->AddComponent<CanvasGroup>();
+  group->interactable = false;
+  Input::QueuePointerDown({270, 480});
+  rt->Step();
+  EXPECT_FALSE(Input::GetGamePointerDown());  // still a UI target
+  Input::QueuePointerUp({270, 480});
+  rt->Step();
+  EXPECT_EQ(clicks, 0);
+  group->blocksRaycasts = false;
+  Input::QueuePointerDown({270, 480});
+  rt->Step();
+  EXPECT_TRUE(Input::GetGamePointerDown());  // the group lets presses through
+  Input::QueuePointerUp({270, 480});
+  rt->Step();
+}
+
+TEST_F(UIFixture, AReleaseAwayFromTheButtonIsNoClick) {
+  Button* b = MakeButton("B", {0, 0}, {200, 200});
+  int clicks = 0;
+  b->onClick += [&] { ++clicks; };
+  Input::QueuePointerDown({270, 480});
+  rt->Step();
+  EXPECT_TRUE(b->isPressed());
+  Input::QueuePointerMove({500, 900});
+  rt->Step();
+  Input::QueuePointerUp({500, 900});
+  rt->Step();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(b->isPressed());
+}
+
+TEST_F(UIFixture, ScrollViewDragsItsContentAndSwallowsTheClick) {
+  RectTransform* view = NewRect("View");
+  view->Place({0.5f, 0.5f}, {0, 0}, {800, 300});
+  view->gameObject()->AddComponent<Image>();
+  auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+  scroll->inertia = false;
+  RectTransform* content = NewRect("Content", view->transform());
+  content->anchorMin = content->anchorMax = {0, 0.5f};
+  content->pivot = {0, 0.5f};
+  content->anchoredPosition = {0, 0};
+  content->sizeDelta = {2400, 300};
+  scroll->content = content;
+  Button* item = MakeButton("Item", {0, 0}, {200, 200}, content->transform());
+  item->GetComponent<RectTransform>()->Place({0, 0.5f}, {0, 0.5f}, {50, 0}, {200, 200});
+  int clicks = 0;
+  item->onClick += [&] { ++clicks; };
+  rt->Step();
+  platform::Rect itemRect = item->GetComponent<RectTransform>()->screenRect();
+  Vector2 start = itemRect.center();
+  Input::QueuePointerDown(start);
+  rt->Step();
+  for (int i = 1; i <= 5; ++i) {
+    Input::QueuePointerMove(start - Vector2{20.0f * static_cast<float>(i), 0});
+    rt->Step();
+  }
+  Input::QueuePointerUp(start - Vector2{100, 0});
+  rt->Step();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_LT(content->anchoredPosition.x, -150.0f);  // 100 pixels = 200 canvas units, minus the drag threshold
+  EXPECT_GT(scroll->horizontalNormalizedPosition(), 0.0f);
+  // It cannot scroll past the content's start.
+  content->anchoredPosition.x = 500;
+  Input::QueuePointerDown(start);
+  rt->Step();
+  Input::QueuePointerMove(start + Vector2{40, 0});
+  rt->Step();
+  Input::QueuePointerUp(start + Vector2{40, 0});
+  rt->Step();
+  EXPECT_LE(content->anchoredPosition.x, 0.5f);
+}
+
+TEST(Text, MeasuringFollowsTextSizeWrappingAndTags) {
+  auto font = Font::Default();
+  ASSERT_TRUE(font);
+  Vector2 a = MeasureText(*font, "Boss!", 40.0f);
+  Vector2 b = MeasureText(*font, "Boss!", 80.0f);
+  EXPECT_GT(a.x, 0.0f);
+  EXPECT_NEAR(b.x, a.x * 2.0f, 0.01f);
+  EXPECT_NEAR(b.y, a.y * 2.0f, 0.01f);
+  EXPECT_GT(MeasureText(*font, "Boss Level", 40.0f).x, a.x);
+  // Colour tags are not drawn and take no room.
+  const std::string rich = "You saved <color=#FFA000> 3 </color> Chickens!";
+  EXPECT_NEAR(MeasureText(*font, rich, 40.0f).x, MeasureText(*font, StripRichText(rich), 40.0f).x, 0.01f);
+  EXPECT_EQ(StripRichText(rich), "You saved  3  Chickens!");
+  // A broken tag is plain text.
+  EXPECT_EQ(StripRichText("<color=#XYZ>a"), "<color=#XYZ>a");
+  // Wrapping breaks at spaces into more lines, none wider than the box.
+  const std::string longText = "Range animals can attack enemy from a distance but they have lowest knockback.";
+  Vector2 wrapped = MeasureText(*font, longText, 40.0f, 400.0f);
+  EXPECT_LE(wrapped.x, 400.0f);
+  EXPECT_GE(wrapped.y, a.y * 3.0f);
+  TextSettings s;
+  s.fontSize = 40.0f;
+  TextLayoutResult laid = LayoutText(*font, rich, s, {1000, 100});
+  EXPECT_EQ(laid.lineCount, 1);
+  int orange = 0;
+  for (const LaidGlyph& g : laid.glyphs)
+    if (std::abs(g.color.g - 160.0f / 255.0f) < 0.01f) ++orange;
+  EXPECT_EQ(orange, 1);  // the "3" takes the tag's colour
+  // Every glyph lies inside the box (centred text).
+  for (const LaidGlyph& g : laid.glyphs) {
+    EXPECT_GE(g.p0.x, 0.0f);
+    EXPECT_LE(g.p1.x, 1000.0f);
+  }
+}
+
+TEST(Text, BadFontFilesAreReportedByName) {
+  std::string error;
+  EXPECT_FALSE(Font::Load("/nonexistent/font.ttf", error));
+  EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+  EXPECT_FALSE(Font::Load(std::string(ARK_SOURCE_DIR) + "/CMakeLists.txt", error));
+  EXPECT_NE(error.find("not a TrueType font"), std::string::npos);
+}
+
+TEST_F(UIFixture, PanelControllerReportsAndAppliesItsOnHideAction) {
+  struct Case {
+    OnHideAction action;
+    bool activeAfter, aliveAfter;
+  };
+  for (Case c : {Case{OnHideAction::Nothing, true, true}, Case{OnHideAction::Deactivate, false, true},
+                 Case{OnHideAction::Destroy, false, false}}) {
+    RectTransform* r = NewRect("Panel");
+    auto* panel = r->gameObject()->AddComponent<PanelController>();
+    panel->onHideAction = c.action;
+    panel->showAnimation.scale = true;
+    int shown = 0, hidden = 0;
+    panel->OnShowFinished += [&] { ++shown; };
+    panel->OnHideFinished += [&] { ++hidden; };
+    Ref<GameObject> go = r->gameObject();
+    panel->Show();
+    EXPECT_EQ(panel->state(), PanelState::Showing);
+    for (int i = 0; i < 30; ++i) rt->Step();  // 0.5 s > the 0.25 s show
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(panel->state(), PanelState::Shown);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f);
+    panel->Hide();
+    for (int i = 0; i < 30; ++i) rt->Step();
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(static_cast<bool>(go), c.aliveAfter);
+    if (go) EXPECT_EQ(go->activeSelf(), c.activeAfter);
+    if (go) EXPECT_EQ(shown, 1);
+  }
+}
+
+TEST_F(UIFixture, PanelShowsOnActivationAndAnimatesWhilePaused) {
+  RectTransform* r = NewRect("Panel");
+  r->gameObject()->SetActive(false);
+  auto* panel = r->gameObject()->AddComponent<PanelController>();
+  panel->showOnEnable = true;
+  int shown = 0;
+  panel->OnShowFinished += [&] { ++shown; };
+  platform::Time::timeScale(0.0f);
+  r->gameObject()->SetActive(true);
+  EXPECT_EQ(panel->state(), PanelState::Showing);
+  for (int i = 0; i < 30; ++i) rt->Step();
+  EXPECT_EQ(shown, 1);  // real time drives the animation
+  platform::Time::timeScale(1.0f);
+  // Hiding an inactive panel finishes at once.
+  r->gameObject()->SetActive(false);
+  int hidden = 0;
+  panel->OnHideFinished += [&] { ++hidden; };
+  panel->Hide();
+  EXPECT_EQ(hidden, 1);
+}
