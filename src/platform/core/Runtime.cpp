@@ -68,7 +68,7 @@ Runtime::Runtime()
 
 Runtime::~Runtime() {
   shuttingDown_ = true;
-  for (auto& s : systems_) s.system->Shutdown();
+  for (RuntimeSystem* sys : SystemsNow()) sys->Shutdown();
   for (Scene* scene : {active_.get(), survivors_.get(), templates_.get()}) {
     auto roots = scene->GetRootGameObjects();
     for (GameObject* go : roots)
@@ -86,6 +86,15 @@ void Runtime::InsertSystem(std::unique_ptr<RuntimeSystem> sys, int order) {
   auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
                              [](int o, const SystemEntry& e) { return o < e.order; });
   systems_.insert(it, SystemEntry{order, std::move(sys)});
+}
+
+// A copy, so a system added during a phase (worlds are added on first use) cannot shift the
+// list under the loop; it takes part from the next phase on.
+std::vector<RuntimeSystem*> Runtime::SystemsNow() const {
+  std::vector<RuntimeSystem*> list;
+  list.reserve(systems_.size());
+  for (const auto& s : systems_) list.push_back(s.system.get());
+  return list;
 }
 
 size_t Runtime::objectCount() const { return objects_.size() - freeSlots_.size(); }
@@ -108,20 +117,20 @@ void Runtime::Step(float unscaledDelta) {
     detail::SetInFixedStep(true);
     Compact(fixedUpdates_, fixedDirty_, &Component::fixedSlot_);
     SafeDispatch(fixedUpdates_, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->FixedStep(fixedStep);
+    for (RuntimeSystem* sys : SystemsNow()) sys->FixedStep(fixedStep);
     detail::SetInFixedStep(false);
   }
 
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Input();
+  for (RuntimeSystem* sys : SystemsNow()) sys->Input();
   RunPendingStarts();
 
   Compact(updates_, updatesDirty_, &Component::updateSlot_);
   SafeDispatch(updates_, "Update", [](Component* c) { c->Update(); });
   scheduler_->ResumeFrame();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterUpdate();
+  for (RuntimeSystem* sys : SystemsNow()) sys->AfterUpdate();
   Compact(lateUpdates_, lateDirty_, &Component::lateSlot_);
   SafeDispatch(lateUpdates_, "LateUpdate", [](Component* c) { c->LateUpdate(); });
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Render();
+  for (RuntimeSystem* sys : SystemsNow()) sys->Render();
   scheduler_->ResumeEndOfFrame();
 
   ProcessDestruction();
@@ -418,7 +427,7 @@ void Runtime::ProcessDestruction() {
 // ---- scenes ----
 
 void Runtime::UnloadActiveScene() {
-  for (auto& s : systems_) s.system->SceneUnloading();
+  for (RuntimeSystem* sys : SystemsNow()) sys->SceneUnloading();
   auto roots = active_->GetRootGameObjects();
   for (GameObject* go : roots)
     if (go->IsAlive()) DestroyObjectNow(go);
@@ -445,7 +454,7 @@ void Runtime::BuildScene() {
   for (GameObject* go : active_->GetRootGameObjects()) roots.emplace_back(go);
   for (auto& r : roots)
     if (GameObject* go = r.get()) ActivateHierarchy(go);
-  for (auto& s : systems_) s.system->SceneLoaded();
+  for (RuntimeSystem* sys : SystemsNow()) sys->SceneLoaded();
 }
 
 // ---- copies ----

@@ -100,6 +100,7 @@ class Runtime {
   using CallList = std::vector<Component*>;
 
   void InsertSystem(std::unique_ptr<RuntimeSystem> sys, int order);
+  std::vector<RuntimeSystem*> SystemsNow() const;
 
   // object bookkeeping
   GameObject* NewObject(const std::string& name, Scene* scene, Transform* parent);
