@@ -11,6 +11,24 @@ rm -rf "$work"
 mkdir -p "$work"
 command -v python3 >/dev/null || { echo "skipped: python3 is needed to read the picture"; exit 77; }
 
+# A malformed script is refused before any window opens, naming its line.
+printf '0.5 tap\n1 jump\n' >"$work/bad.txt"
+"$game" --showcase gallery --script "$work/bad.txt" >"$work/bad-out.txt" 2>&1
+status=$?
+if [ $status -ne 2 ] || ! grep -q "bad.txt:2: unknown command \"jump\"" "$work/bad-out.txt"; then
+  echo "a malformed script gave status $status:"
+  cat "$work/bad-out.txt"
+  exit 1
+fi
+# No display at all: a clear message and status 1.
+env -u DISPLAY SDL_VIDEODRIVER=none-such "$game" --showcase gallery --frames 1 >"$work/nodisplay.txt" 2>&1
+status=$?
+if [ $status -ne 1 ] || ! grep -q "no window can be opened" "$work/nodisplay.txt"; then
+  echo "a windowed run without a display gave status $status:"
+  cat "$work/nodisplay.txt"
+  exit 1
+fi
+
 cat >"$work/script.txt" <<'SCRIPT'
 # let the gallery settle, tap the water, take the picture, leave
 0.5 tap 270 900

@@ -20,6 +20,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/ui/Sprite.h"
 
 namespace content::showcase {
@@ -96,6 +98,22 @@ class LayoutDresser : public Component {
       }
       Badge(piece.transform()->position() + Vector3{0.0f, 0.0f, s * kIslandLookRadius + 4.5f},
             std::to_string(60 + 35 * n), palette::kEnemy);
+    } else if (piece.type == Type::Coin) {
+      // Gold sparkles rising over the chest.
+      auto* fx = GameObject::Create("Sparkles", piece.transform())->AddComponent<ParticleSystem>();
+      fx->transform()->localPosition({0.0f, 2.4f, 0.0f});
+      fx->shape = EmitShape::Cone;
+      fx->coneAngle = 35.0f;
+      fx->shapeRadius = 0.6f;
+      fx->rateOverTime = 14.0f;
+      fx->startLifetime = {0.8f, 1.4f};
+      fx->startSpeed = {1.0f, 2.2f};
+      fx->startSize = {0.5f, 0.9f};
+      fx->startColor = palette::kGold;
+      fx->startColor2 = Color{1.0f, 1.0f, 0.8f, 1.0f};
+      fx->useColorOverLifetime = true;
+      fx->additive = true;
+      for (int i = 0; i < 60; ++i) fx->Simulate(1.0f / 60.0f);  // already sparkling in the first picture
     } else if (piece.type == Type::Saving) {
       GameObject* m = BuildSpeciesModel("Sheep", Team::Ally, spawn);
       m->transform()->localPosition({0.0f, 0.35f, 0.0f});
@@ -213,6 +231,18 @@ void BuildLayout(const AppOptions& options) {
     m->transform()->localScale(Vector3{i == 3 ? 1.9f : 2.3f});
     m->AddComponent<Animator>()->controller = AnimalController();
   }
+
+  // The wake the main island leaves on the water.
+  auto* wake = GameObject::Create("Wake", main->transform())->AddComponent<LineRenderer>();
+  wake->flat = true;
+  for (int i = 0; i <= 12; ++i) {
+    float t = static_cast<float>(i) / 12.0f;
+    wake->positions.push_back({2.5f * t * t, 0.08f, -5.5f - 20.0f * t});
+  }
+  wake->startWidth = 7.0f;
+  wake->endWidth = 1.0f;
+  wake->startColor = Color{1.0f, 1.0f, 1.0f, 0.55f};
+  wake->endColor = Color{1.0f, 1.0f, 1.0f, 0.0f};
 
   GameObject* canvas = MakeCanvas("MainCanvas");
   RectTransform* badges = MakeRect(canvas->transform(), "PowerGroup");

@@ -233,15 +233,15 @@ MeshPtr UnitBox() {
   return m;
 }
 MeshPtr UnitSphere() {
-  static MeshPtr m = Sphere(0.5f, 12, 8);
+  static MeshPtr m = Sphere(0.5f, 10, 7);
   return m;
 }
 MeshPtr UnitCylinder() {
-  static MeshPtr m = Cylinder(0.5f, 1.0f, 12);
+  static MeshPtr m = Cylinder(0.5f, 1.0f, 10);
   return m;
 }
 MeshPtr UnitCone() {
-  static MeshPtr m = Cone(0.5f, 1.0f, 12);
+  static MeshPtr m = Cone(0.5f, 1.0f, 10);
   return m;
 }
 MeshPtr UnitQuad() {

@@ -8,6 +8,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/core/Math.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -78,4 +81,40 @@ TEST(GLBackend, FrameWithUIIsReadBackTopRowFirst) {
   EXPECT_EQ(png->height(), 120);
   EXPECT_GT(png->GetPixel(40, 2).g, 0.9f);     // row 0 is the top: the white bar
   EXPECT_LT(png->GetPixel(40, 117).g, 0.1f);   // the bottom stays black
+}
+
+TEST(GLBackend, ShadowsDarkenAndParticlesBrighten) {
+  Runtime rt;
+  std::string why;
+  if (!EnableGLOrSkip(why)) GTEST_SKIP() << "no GL context: " << why;
+  // Looking straight down at grey ground.
+  auto* camGo = GameObject::Create("Cam");
+  camGo->transform()->position({0, 10, 0});
+  camGo->transform()->localRotation(math::Euler(90, 0, 0));
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->orthographicSize = 4.0f;
+  cam->backgroundColor = Color{0.5f, 0.5f, 0.5f, 1};
+  cam->targetTexture = std::make_shared<RenderTexture>(64, 64);
+  auto* shadowGo = GameObject::Create("Shadow");
+  shadowGo->transform()->position({-2, 0, 0});
+  auto* shadow = shadowGo->AddComponent<BlobShadow>();
+  shadow->radius = 1.0f;
+  RenderSettings::shadowStrength() = 0.8f;
+  auto* fxGo = GameObject::Create("Fx");
+  fxGo->transform()->position({2, 1, 0});
+  auto* fx = fxGo->AddComponent<ParticleSystem>();
+  fx->Stop(true);
+  fx->shape = EmitShape::Point;
+  fx->startSpeed = 0.0f;
+  fx->startSize = 2.0f;
+  fx->startColor = Color{1, 1, 0, 1};
+  fx->rateOverTime = 0.0f;
+  fx->Play();
+  fx->Emit(1);
+  cam->Render();
+  const Texture& t = *cam->targetTexture->texture();
+  const float grey = 0.5f;
+  EXPECT_LT(t.GetPixel(16, 32).r, grey - 0.2f);  // under the shadow's centre
+  EXPECT_GT(t.GetPixel(48, 32).r, grey + 0.2f);  // inside the yellow particle
+  EXPECT_NEAR(t.GetPixel(32, 5).r, grey, 0.02f); // untouched background
 }

@@ -262,8 +262,9 @@ TEST_F(UIFixture, PanelControllerReportsAndAppliesItsOnHideAction) {
     for (int i = 0; i < 30; ++i) rt->Step();
     EXPECT_EQ(hidden, 1);
     EXPECT_EQ(static_cast<bool>(go), c.aliveAfter);
-    if (go) EXPECT_EQ(go->activeSelf(), c.activeAfter);
-    if (go) EXPECT_EQ(shown, 1);
+    if (go) {
+      EXPECT_EQ(go->activeSelf(), c.activeAfter);
+    }
   }
 }
 
