@@ -25,7 +25,7 @@ run: build
 	./$(BUILD)/arkisles $(ARGS)
 
 test: build
-	cd $(BUILD) && SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$(CURDIR)/$(BUILD)/test-data ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@set -e; for b in $(BUILD)/bench/bench_*; do echo "== $$b"; SDL_AUDIODRIVER=dummy $$b; done
@@ -33,7 +33,7 @@ bench: build
 sanitize: deps
 	cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DARK_SANITIZE=ON -DARK_BUILD_BENCH=OFF
 	cmake --build $(ASAN) -j $(JOBS)
-	cd $(ASAN) && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd $(ASAN) && SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$(CURDIR)/$(ASAN)/test-data ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
 clean:
