@@ -56,7 +56,7 @@ GameObject* BuildSun() {
   light->intensity = 1.0f;
   platform::RenderSettings::ambientSky() = Rgb(170, 200, 235);
   platform::RenderSettings::ambientGround() = Rgb(120, 110, 100);
-  platform::RenderSettings::shadowStrength() = 0.32f;
+  platform::RenderSettings::shadowStrength() = 0.42f;
   return sun;
 }
 
