@@ -119,8 +119,8 @@ void Canine(const Kit& k, const Color& fur, const Color& light, const Color& leg
     k.part("EarTip", Shape::Cone, fox ? p::kBlack : light, {sx * s(0.135f), s(1.05f), s(0.4f)}, {s(0.07f), s(0.1f), s(0.05f)}, {0, 0, sx * -10});
   }
   if (fox) {
-    k.part("Tail", Shape::Sphere, fur, {0, s(0.62f), s(-0.56f)}, {s(0.26f), s(0.26f), s(0.62f)}, {35, 0, 0});
-    k.part("TailTip", Shape::Sphere, p::kWhite, {0, s(0.84f), s(-0.8f)}, V{s(0.2f)});
+    k.part("Tail", Shape::Sphere, fur, {0, s(0.6f), s(-0.6f)}, {s(0.26f), s(0.26f), s(0.62f)}, {15, 0, 0});
+    k.part("TailTip", Shape::Sphere, p::kWhite, {0, s(0.68f), s(-0.9f)}, V{s(0.2f)});
   } else {
     k.part("Tail", Shape::Sphere, fur, {0, s(0.4f), s(-0.56f)}, {s(0.2f), s(0.2f), s(0.55f)}, {-30, 0, 0});
     k.part("Mane", Shape::Sphere, light, {0, s(0.62f), s(0.26f)}, {s(0.46f), s(0.36f), s(0.3f)});
