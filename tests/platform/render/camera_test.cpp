@@ -11,6 +11,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/TrailRenderer.h"
 
 using namespace platform;
 
@@ -210,4 +211,33 @@ TEST(Texture, PngRoundTripAndClearErrors) {
   EXPECT_FALSE(Texture::LoadPNG(std::string(ARK_SOURCE_DIR) + "/CMakeLists.txt", error));
   EXPECT_NE(error.find("not a readable PNG"), std::string::npos);
   EXPECT_FALSE(Texture::WritePNG("/nonexistent-dir/x.png", 3, 2, t.pixels(), error));
+}
+
+TEST(TrailRenderer, PointsExpireAfterTheirTimeAndLinesGoToWorldSpace) {
+  Runtime rt;
+  auto* go = GameObject::Create("Boat");
+  auto* trail = go->AddComponent<TrailRenderer>();
+  trail->time = 0.5f;
+  trail->minVertexDistance = 0.1f;
+  for (int i = 0; i < 60; ++i) {  // one second, moving 0.2 a frame
+    go->transform()->position({0.2f * static_cast<float>(i), 0, 0});
+    rt.Step();
+  }
+  // Only the last half second of points is left, oldest first.
+  ASSERT_FALSE(trail->points().empty());
+  EXPECT_LE(trail->points().size(), 31u);
+  EXPECT_GE(trail->points().size(), 29u);
+  EXPECT_LT(trail->points().front().position.x, trail->points().back().position.x);
+  trail->emitting = false;
+  rt.StepFrames(40);
+  EXPECT_TRUE(trail->points().empty());
+
+  auto* lineGo = GameObject::Create("Line");
+  lineGo->transform()->position({10, 0, 0});
+  auto* line = lineGo->AddComponent<LineRenderer>();
+  line->useWorldSpace = false;
+  line->positions = {{0, 0, 0}, {1, 0, 0}};
+  EXPECT_EQ(line->WorldPositions()[1], (Vector3{11, 0, 0}));
+  line->useWorldSpace = true;
+  EXPECT_EQ(line->WorldPositions()[1], (Vector3{1, 0, 0}));
 }

@@ -12,6 +12,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/OffScreenIndicator.h"
 #include "platform/ui/PanelController.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UISystem.h"
@@ -287,4 +289,41 @@ TEST_F(UIFixture, PanelShowsOnActivationAndAnimatesWhilePaused) {
   panel->OnHideFinished += [&] { ++hidden; };
   panel->Hide();
   EXPECT_EQ(hidden, 1);
+}
+
+TEST_F(UIFixture, OffScreenIndicatorsClingToTheBorderAndPointAtTheTarget) {
+  auto* camGo = GameObject::Create("Cam");
+  camGo->transform()->position({0, 0, -10});
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->orthographicSize = 5.0f;  // 540 x 960 shows x in [-2.8, 2.8], y in [-5, 5]
+  auto* target = GameObject::Create("Island");
+  RectTransform* r = NewRect("Indicator");
+  r->sizeDelta = {80, 80};
+  auto* ind = r->gameObject()->AddComponent<OffScreenIndicator>();
+  auto* arrow = NewRect("Arrow", r->transform())->gameObject()->AddComponent<Image>();
+  auto* onScreen = r->gameObject()->AddComponent<Image>();
+  ind->TargetIndicatorImage = onScreen;
+  ind->OffScreenTargetIndicator = arrow;
+  ind->OutOfSightOffset = 40.0f;  // canvas units: 20 pixels here
+  ind->Initialise(target, cam, canvas->GetComponent<RectTransform>());
+  rt->Step();
+  EXPECT_TRUE(ind->isOnScreen());
+  EXPECT_NEAR(r->position().x, 270.0f, 0.5f);
+  EXPECT_NEAR(r->position().y, 480.0f, 0.5f);
+  EXPECT_TRUE(onScreen->enabled());
+  EXPECT_FALSE(arrow->gameObject()->activeSelf());
+  // Far to the right: on the right border, inset, the arrow pointing right.
+  target->transform()->position({50, 0, 0});
+  rt->Step();
+  EXPECT_FALSE(ind->isOnScreen());
+  EXPECT_NEAR(r->position().x, 540.0f - 20.0f, 0.5f);
+  EXPECT_NEAR(r->position().y, 480.0f, 0.5f);
+  EXPECT_TRUE(arrow->gameObject()->activeSelf());
+  EXPECT_FALSE(onScreen->enabled());
+  Vector3 up = arrow->transform()->localRotation() * Vector3{0, 1, 0};
+  EXPECT_NEAR(up.x, 1.0f, 1e-3f);
+  // Behind the camera, below it: mirrored, so it shows on the top border.
+  target->transform()->position({0, -30, -100});
+  rt->Step();
+  EXPECT_NEAR(r->position().y, 960.0f - 20.0f, 0.5f);
 }
