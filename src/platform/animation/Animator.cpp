@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SystemSlot.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 
@@ -239,37 +240,12 @@ void Animator::WriteState(Json& out) const {
 // ---- system ----
 
 namespace {
-AnimationSystem* g_cached = nullptr;
-Runtime* g_cachedRuntime = nullptr;
+SystemSlot<AnimationSystem> g_slot;
 }  // namespace
 
-AnimationSystem::~AnimationSystem() {
-  if (g_cached == this) {
-    g_cached = nullptr;
-    g_cachedRuntime = nullptr;
-  }
-}
-
-AnimationSystem* AnimationSystem::Find() {
-  Runtime* rt = Runtime::Current();
-  if (!rt) return nullptr;
-  if (g_cachedRuntime == rt && g_cached) return g_cached;
-  auto* s = rt->GetSystem<AnimationSystem>();
-  if (s) {
-    g_cached = s;
-    g_cachedRuntime = rt;
-  }
-  return s;
-}
-
-AnimationSystem* AnimationSystem::Get() {
-  if (auto* s = Find()) return s;
-  Runtime* rt = Runtime::Current();
-  auto* s = rt->AddSystem<AnimationSystem>(500);
-  g_cached = s;
-  g_cachedRuntime = rt;
-  return s;
-}
+AnimationSystem::~AnimationSystem() { g_slot.Forget(this); }
+AnimationSystem* AnimationSystem::Find() { return g_slot.Find(); }
+AnimationSystem* AnimationSystem::Get() { return g_slot.Get(500); }
 
 void AnimationSystem::Add(Animator* a) {
   if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);

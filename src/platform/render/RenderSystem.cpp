@@ -24,6 +24,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SystemSlot.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace platform {
@@ -43,8 +44,7 @@ class NullBackend final : public RenderBackend {
   void Present(int, int) override {}
 };
 
-RenderSystem* g_cached = nullptr;
-Runtime* g_cachedRuntime = nullptr;
+SystemSlot<RenderSystem> g_slot;
 std::unique_ptr<GLContext> g_ownContext;  // the offscreen context made for headless pictures
 
 template <class T>
@@ -123,33 +123,11 @@ RenderSystem::RenderSystem() : backend_(std::make_unique<NullBackend>()) {}
 
 RenderSystem::~RenderSystem() {
   backend_.reset();
-  if (g_cached == this) {
-    g_cached = nullptr;
-    g_cachedRuntime = nullptr;
-  }
+  g_slot.Forget(this);
 }
 
-RenderSystem* RenderSystem::Find() {
-  Runtime* rt = Runtime::Current();
-  if (!rt) return nullptr;
-  if (g_cachedRuntime == rt && g_cached) return g_cached;
-  RenderSystem* rs = rt->GetSystem<RenderSystem>();
-  if (rs) {
-    g_cached = rs;
-    g_cachedRuntime = rt;
-  }
-  return rs;
-}
-
-RenderSystem* RenderSystem::Get() {
-  if (RenderSystem* rs = Find()) return rs;
-  Runtime* rt = Runtime::Current();
-  if (!rt) return nullptr;
-  RenderSystem* rs = rt->AddSystem<RenderSystem>(1000);
-  g_cached = rs;
-  g_cachedRuntime = rt;
-  return rs;
-}
+RenderSystem* RenderSystem::Find() { return g_slot.Find(); }
+RenderSystem* RenderSystem::Get() { return g_slot.Get(1000); }
 
 void RenderSystem::Shutdown() { backend_ = std::make_unique<NullBackend>(); }
 

@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SystemSlot.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -16,8 +17,7 @@ namespace platform {
 
 namespace {
 
-UISystem* g_cached = nullptr;
-Runtime* g_cachedRuntime = nullptr;
+SystemSlot<UISystem> g_slot;
 
 glm::mat3 Translate(const Vector2& t) {
   glm::mat3 m{1.0f};
@@ -76,33 +76,15 @@ UISystem::UISystem() {
 
 UISystem::~UISystem() {
   if (auto* rs = RenderSystem::Find()) rs->SetOverlayBuilder(nullptr);
-  if (g_cached == this) {
-    g_cached = nullptr;
-    g_cachedRuntime = nullptr;
-  }
+  g_slot.Forget(this);
 }
 
-UISystem* UISystem::Find() {
-  Runtime* rt = Runtime::Current();
-  if (!rt) return nullptr;
-  if (g_cachedRuntime == rt && g_cached) return g_cached;
-  UISystem* s = rt->GetSystem<UISystem>();
-  if (s) {
-    g_cached = s;
-    g_cachedRuntime = rt;
-  }
-  return s;
-}
+UISystem* UISystem::Find() { return g_slot.Find(); }
 
 UISystem* UISystem::Get() {
-  if (UISystem* s = Find()) return s;
-  Runtime* rt = Runtime::Current();
-  if (!rt) return nullptr;
+  if (UISystem* s = g_slot.Find()) return s;
   InputSystem::Get();
-  UISystem* s = rt->AddSystem<UISystem>(900);
-  g_cached = s;
-  g_cachedRuntime = rt;
-  return s;
+  return g_slot.Get(900);
 }
 
 void UISystem::Add(Canvas* c) {
