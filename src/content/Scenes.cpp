@@ -42,9 +42,14 @@ std::vector<std::string> SceneNames() {
 // Every scene and setup step of the game is registered here, and only here.
 void RegisterScenes() {
   look::InstallIslandLooks();
-  RegisterSetup("design data", SetupGameContent);
+  RegisterSetup("design data", [](const platform::AppOptions& o, std::string& e) {
+    return SetupGameContent(o, e) ? 0 : 1;
+  });
   RegisterScene("game", BuildGameScene);
-  RegisterSetup("run options", showcase::InstallRunOptions);
+  // A script that cannot be read or parsed is a bad run option.
+  RegisterSetup("run options", [](const platform::AppOptions& o, std::string& e) {
+    return showcase::InstallRunOptions(o, e) ? 0 : 2;
+  });
   RegisterScene("gallery", showcase::BuildGallery);
   RegisterScene("layout", showcase::BuildLayout);
 }
@@ -52,7 +57,7 @@ void RegisterScenes() {
 int Install(const platform::AppOptions& options, std::string& error) {
   RegisterScenes();
   for (const auto& [name, step] : Setups()) {
-    if (!step(options, error)) return 1;
+    if (int status = step(options, error); status != 0) return status;
   }
   const std::string scene = options.showcase.empty() ? "game" : options.showcase;
   auto it = Builders().find(scene);

@@ -57,6 +57,14 @@ TEST(HeadlessAppTest, BadFlagsPrintUsageAndExitWithStatusTwo) {
   }
   GameRun r = RunGame("--headless --frames ten");
   EXPECT_NE(r.output.find("usage: arkisles"), std::string::npos);
+
+  // A script with a bad line names the file and the line.
+  fs::path dir = TempDir("script");
+  std::ofstream(dir / "bad.txt") << "0.5 tap\n1.0 wiggle 3\n";
+  r = RunGame("--headless --script " + (dir / "bad.txt").string());
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("bad.txt:2"), std::string::npos) << r.output;
+  fs::remove_all(dir);
 }
 
 TEST(HeadlessAppTest, SnapshotHasTheStableFormat) {
