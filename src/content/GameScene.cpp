@@ -3,6 +3,7 @@
 #include "animals/Bullet.h"
 #include "content/data/DesignDataLoader.h"
 #include "content/islands/IslandTemplates.h"
+#include "content/look/World.h"
 #include "generation/LevelGenerator.h"
 #include "generation/MapGenerator.h"
 #include "islands/IslandPiece.h"
@@ -70,9 +71,17 @@ bool SetupGameContent(const platform::AppOptions& options, std::string& error) {
   return true;
 }
 
-void BuildGameScene(const platform::AppOptions& options) {
+void BuildGameScene(const platform::AppOptions& options) { BuildGameSceneWithCamera(options); }
+
+platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) {
   auto data = ShippedData();
-  if (!data) return;
+  if (!data) return nullptr;
+
+  // Light, water and the camera. Until the follow camera exists the camera looks down on the
+  // whole map from above its centre.
+  look::BuildSun();
+  look::BuildWater(400.0f);
+  platform::Camera* camera = look::BuildCameraRig(40.0f, 55.0f, 140.0f);
 
   auto* controller = GameObject::Create("LevelController")->AddComponent<game::LevelController>();
   controller->levelList = data->levelDatas;
@@ -109,6 +118,7 @@ void BuildGameScene(const platform::AppOptions& options) {
   manager->_islandGroup = islandGroup;
   manager->_levelGenerator = levelGenerator;
   manager->levelGenerator = levelGenerator;
+  return camera;
 }
 
 }  // namespace content

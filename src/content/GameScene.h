@@ -5,6 +5,7 @@
 
 #include "designdata/GoogleDataSync.h"
 #include "platform/app/AppOptions.h"
+#include "platform/render/Camera.h"
 
 namespace content {
 
@@ -19,5 +20,7 @@ void ResolveDesignReferences(game::GoogleDataSync& data);
 
 // Scene builder for "game". `options.level` (development builds) picks the start level.
 void BuildGameScene(const platform::AppOptions& options);
+// The same, returning the scene's camera (a showcase re-frames it).
+platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options);
 
 }  // namespace content

@@ -203,11 +203,8 @@ void BuildHud(Transform* canvas) {
 void BuildLayout(const AppOptions& options) {
   // The same picture on every run unless a seed is given.
   Random::InitState(options.seed.value_or(20261223u));
-  BuildGameScene(options);
-  BuildSun();
-  BuildWater(400.0f);
-  // Zoomed out to show the generator's orbits around the main island.
-  Camera* cam = BuildCameraRig(40.0f, 55.0f, 140.0f);
+  // The game scene's camera is zoomed out to show the generator's orbits around the main island.
+  Camera* cam = BuildGameSceneWithCamera(options);
 
   // The main island in the middle, with its herd.
   GameObject* main = GameObject::Create("MainIsland");
