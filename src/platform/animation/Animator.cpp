@@ -8,7 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/SystemSlot.h"
+#include "platform/core/SystemSlot.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 

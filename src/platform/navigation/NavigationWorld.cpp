@@ -21,6 +21,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SlotPool.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -56,21 +57,6 @@ struct ObstacleEntry {
   Vector3 dims{0.0f};
   float yaw = 0.0f;
 };
-
-// A free slot of `entries` (reused from `free` when there is one), reset to a fresh entry.
-template <class Entry>
-int TakeSlot(std::vector<Entry>& entries, std::vector<int>& free) {
-  int slot;
-  if (!free.empty()) {
-    slot = free.back();
-    free.pop_back();
-  } else {
-    slot = static_cast<int>(entries.size());
-    entries.emplace_back();
-  }
-  entries[slot] = Entry{};
-  return slot;
-}
 
 float DistanceXZ(const Vector3& a, const Vector3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;

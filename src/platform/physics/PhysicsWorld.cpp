@@ -29,6 +29,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SlotPool.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -146,21 +147,6 @@ struct ContactEvent {
   Collider* a;
   Collider* b;
 };
-
-// A free slot of `entries` (reused from `free` when there is one), reset to a fresh entry.
-template <class Entry>
-int TakeSlot(std::vector<Entry>& entries, std::vector<int>& free) {
-  int slot;
-  if (!free.empty()) {
-    slot = free.back();
-    free.pop_back();
-  } else {
-    slot = static_cast<int>(entries.size());
-    entries.emplace_back();
-  }
-  entries[slot] = Entry{};
-  return slot;
-}
 
 void ReportFailure(Component* c, const char* call, const char* what) {
   std::string where = c->IsAlive() && c->gameObject() ? c->gameObject()->name : "?";

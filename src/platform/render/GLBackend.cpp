@@ -96,8 +96,8 @@ void main() {
     col = mix(col, vec3(1.0), smoothstep(0.88, 0.95, s) * 0.32);
     float ndl = max(dot(n, -uLightDir), 0.0);
     vec3 r = reflect(uLightDir, n);
-    float spec = pow(max(dot(r, -uCamForward), 0.0), 24.0) * 0.22;
-    col = col * (0.88 + 0.14 * ndl) + vec3(spec);
+    float shine = pow(max(dot(r, -uCamForward), 0.0), 24.0) * 0.22;
+    col = col * (0.88 + 0.14 * ndl) + vec3(shine);
     fragColor = vec4(col, base.a);
     return;
   }

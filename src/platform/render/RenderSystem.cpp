@@ -24,7 +24,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
-#include "platform/render/SystemSlot.h"
+#include "platform/core/SystemSlot.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace platform {
