@@ -68,6 +68,9 @@ void CoroutineScheduler::Start(const std::shared_ptr<detail::CoroutineState>& st
   state->scheduled = true;
   state->child.reset();
   ++running_;
+  // Started again from inside its own body (stopped, then given again): it is executing
+  // already, so it just stays scheduled and is queued at the wait it reaches next.
+  if (state->resuming) return;
   Resume(state);
 }
 
@@ -101,7 +104,9 @@ void CoroutineScheduler::Resume(const std::shared_ptr<detail::CoroutineState>& s
   state->wait = detail::WaitKind::None;
   state->predicate = nullptr;
   state->waitSerial++;
+  state->resuming = true;
   state->handle.resume();
+  state->resuming = false;
   if (state->handle.done()) {
     Finish(state);
   } else if (state->scheduled) {
@@ -166,7 +171,18 @@ void CoroutineScheduler::ResumeFrame() {
     for (auto& e : waits) {
       if (!e.valid()) continue;
       auto& s = *e.state;
-      bool ready = frame > s.frameBegun && (s.wait == detail::WaitKind::NextFrame || !s.predicate || s.predicate());
+      bool ready = false;
+      try {
+        ready = frame > s.frameBegun && (s.wait == detail::WaitKind::NextFrame || !s.predicate || s.predicate());
+      } catch (const std::exception& ex) {
+        Log::Error(std::string("a timed sequence failed: ") + ex.what());
+        if (e.valid()) Finish(e.state);  // ends as a failure in its body would end it
+        continue;
+      } catch (...) {
+        Log::Error("a timed sequence failed with an unknown error");
+        if (e.valid()) Finish(e.state);
+        continue;
+      }
       if (!e.valid()) continue;  // the predicate may stop it
       if (ready) {
         Resume(e.state);

@@ -33,6 +33,7 @@ struct CoroutineState {
   Component* owner = nullptr;  // set while scheduled
   bool scheduled = false;
   bool done = false;
+  bool resuming = false;  // its body is executing right now
   uint64_t waitSerial = 0;  // grows with every wait, so stale scheduler entries are skipped
   WaitKind wait = WaitKind::None;
   double until = 0.0;

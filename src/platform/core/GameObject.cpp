@@ -29,10 +29,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const Compo
   raw->type_ = type;
   components_.push_back(std::move(c));
   if (Runtime* rt = Runtime::Current(); rt && activeInHierarchy()) {
-    if (!raw->awoken_) {
-      raw->awoken_ = true;
-      raw->Awake();
-    }
+    if (!raw->awoken_) rt->CallAwake(raw);
     if (raw->IsAlive()) rt->RefreshComponent(raw);
   }
   return raw;

@@ -73,6 +73,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInTree_ = true;
   bool destroyPending_ = false;
+  bool destroying_ = false;  // its OnDisable/OnDestroy calls are running or done
   bool lastActive_ = false;  // active in hierarchy when last synced
   std::vector<std::unique_ptr<Component>> components_;
   size_t poolIndex_ = 0;

@@ -140,8 +140,8 @@ void Runtime::Step(float unscaledDelta) {
     for (auto& fn : calls) fn();
   }
   if (reloadRequested_) {
-    reloadRequested_ = false;
     UnloadActiveScene();
+    reloadRequested_ = false;  // asked for again by the unloading objects: this is that reload
     BuildScene();
   }
   graveyard_.clear();
@@ -205,6 +205,11 @@ void Runtime::RemoveFromCalls(Component* c) {
 }
 
 // ---- component state ----
+
+void Runtime::CallAwake(Component* c) {
+  c->awoken_ = true;
+  SafeCall(c, "Awake", [c] { c->Awake(); });
+}
 
 void Runtime::RefreshComponent(Component* c) {
   if (!c->IsAlive()) return;
@@ -299,8 +304,7 @@ void Runtime::SyncObject(GameObject* go, bool parentActiveInTree) {
       Component* c = ref.get();
       if (!c || c->destroyed_) continue;
       if (now && !c->awoken_ && go->activeInHierarchy()) {
-        c->awoken_ = true;
-        SafeCall(c, "Awake", [c] { c->Awake(); });
+        CallAwake(c);
         if (!ref) continue;
       }
       RefreshComponent(c);
@@ -359,22 +363,28 @@ void Runtime::DestroyComponentNow(Component* c) {
 }
 
 void Runtime::DestroyObjectNow(GameObject* root) {
-  if (!root->IsAlive()) return;
+  // A destruction asked for from the callbacks of one already running is that one's to finish.
+  if (!root->IsAlive() || root->destroying_) return;
   // Subtree in hierarchy order, parents first.
   std::vector<GameObject*> order;
   std::vector<GameObject*> stack{root};
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
+    if (go->destroying_) continue;
     order.push_back(go);
     const auto& kids = go->transform_->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
   }
-  for (GameObject* go : order) go->destroyPending_ = true;
+  for (GameObject* go : order) {
+    go->destroyPending_ = true;
+    go->destroying_ = true;
+  }
   // Disable everything first, then run OnDestroy, so no OnDestroy sees a half-live subtree.
   for (GameObject* go : order) {
-    for (auto& c : go->components_)
-      if (c->live_) ComponentLeftLive(c.get());
+    // By index: an OnDisable may add components to its own object.
+    for (size_t i = 0; i < go->components_.size(); ++i)
+      if (Component* c = go->components_[i].get(); c->live_) ComponentLeftLive(c);
     for (auto& c : go->components_) c->StopAllCoroutines();
   }
   for (GameObject* go : order)
@@ -384,6 +394,14 @@ void Runtime::DestroyObjectNow(GameObject* root) {
       c->destroyed_ = true;
       if (c->awoken_ && c != go->transform_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
+  // Objects the callbacks created under (or moved into) the dying hierarchy go with it.
+  for (GameObject* go : order) {
+    std::vector<Ref<GameObject>> late;
+    for (Transform* t : go->transform_->children())
+      if (!t->gameObject()->destroying_) late.emplace_back(t->gameObject());
+    for (auto& ref : late)
+      if (GameObject* g = ref.get()) DestroyObjectNow(g);
+  }
   for (GameObject* go : order) {
     for (auto& c : go->components_) {
       c->StopAllCoroutines();
@@ -391,7 +409,11 @@ void Runtime::DestroyObjectNow(GameObject* root) {
       c->ReleaseHandle();
     }
   }
-  root->transform_->Detach();
+  // The root leaves its place; so does any object a callback moved out of the hierarchy.
+  for (GameObject* go : order) {
+    Transform* p = go->transform_->parent();
+    if (go == root || !p || !p->gameObject()->destroying_) go->transform_->Detach();
+  }
   for (GameObject* go : order) {
     go->ReleaseHandle();
     go->lastActive_ = false;
@@ -468,7 +490,9 @@ GameObject* Runtime::InstantiateImpl(const GameObject* original, const Vector3* 
   detail::SetActiveCloneContext(&context);
   GameObject* copy = nullptr;
   try {
-    copy = CloneTree(original, scene, parent, map);
+    // Built as a root and attached afterwards: the parent may lie inside the original's own
+    // hierarchy, which must not see the copy while it is being walked.
+    copy = CloneTree(original, scene, nullptr, map);
   } catch (...) {
     detail::SetActiveCloneContext(outer);
     throw;
@@ -482,6 +506,12 @@ GameObject* Runtime::InstantiateImpl(const GameObject* original, const Vector3* 
   }
 
   Transform* t = copy->transform_;
+  if (parent) {
+    t->Detach();
+    t->AttachTo(parent, -1);
+    t->worldDirty_ = false;
+    t->MarkWorldDirty();
+  }
   if (position) {
     t->rotation(rotation ? *rotation : kQuaternionIdentity);
     t->position(*position);

@@ -116,6 +116,7 @@ class Runtime {
                         std::unordered_map<const Object*, Object*>& map);
 
   // component state machine
+  void CallAwake(Component* c);
   void ComponentBecameLive(Component* c);
   void ComponentLeftLive(Component* c);
   void RefreshComponent(Component* c);
