@@ -9,6 +9,8 @@
 #include "animals/Bullet.h"
 #include "content/GameScene.h"
 #include "content/data/DesignDataLoader.h"
+#include "content/islands/IslandTemplates.h"
+#include "content/look/IslandLooks.h"
 #include "generation/MapGenerator.h"
 #include "islands/IslandPiece.h"
 #include "levelflow/LevelController.h"
@@ -20,7 +22,7 @@
 #include "platform/storage/DataFolder.h"
 
 namespace {
-constexpr uint32_t kSeeds = 40;
+constexpr uint32_t kSeeds = 200;
 
 class CampaignLayoutTest : public ::testing::Test {
  protected:
@@ -28,8 +30,12 @@ class CampaignLayoutTest : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() / ("ark_campaign_" + std::to_string(::getpid()));
     platform::DataFolder::SetOverride(dir_.string());
     platform::Application::SetDevelopmentBuild(true);
+    // The game's island looks: spacing is measured to every part of an island, decorations
+    // included, so a layout without them is not the one players get.
+    content::look::InstallIslandLooks();
   }
   void TearDown() override {
+    content::SetIslandDecorator({});
     platform::DataFolder::SetOverride("");
     std::filesystem::remove_all(dir_);
   }
