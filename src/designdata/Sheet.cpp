@@ -21,7 +21,8 @@ std::string Trim(const std::string& text) {
 // that is not part of the number makes the text "not a number".
 std::string NumberText(const std::string& cell) {
   std::string text = Trim(cell);
-  if (!text.empty() && text[0] == '+') text.erase(0, 1);
+  // One plus sign, and only in front of the number itself: "+-3" is not a number.
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') text.erase(0, 1);
   return text;
 }
 

@@ -64,7 +64,8 @@ TEST(SheetTest, TypedReadersFollowTheCellRules) {
       {"-3", -3, -3.0f, false},    {"1", 1, 1.0f, true},      {"Yes", 0, 0.0f, true},    {"  y  ", 0, 0.0f, true},
       {"TRUE", 0, 0.0f, true},     {"ok", 0, 0.0f, false},    {"no", 0, 0.0f, false},    {"0", 0, 0.0f, false},
       {"abc", 0, 0.0f, false},     {"1e2", 0, 100.0f, false}, {"inf", 0, 0.0f, false},   {"3x", 0, 0.0f, false},
-      {"99999999999", 0, 99999999999.0f, false}};
+      {"99999999999", 0, 99999999999.0f, false}, {"+7", 7, 7.0f, false}, {"+-3", 0, 0.0f, false},
+      {"+-3.5", 0, 0.0f, false}};
   for (const Case& c : cases) {
     Sheet s = Grid({{"Cell", "Other"}, {c.cell, "x"}});
     const game::Row row = s.rows.at(0);
