@@ -2,6 +2,7 @@
 // the coordinates were tuned by looking at the gallery from the game's camera angle.
 #include "content/look/Species.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -38,6 +39,18 @@ struct Kit {
         part("Glint", Shape::Sphere, p::kEyeWhite, {sx * x + size * 0.12f, y + size * 0.15f, z + size * 0.55f}, V{size * 0.2f});
       }
     }
+  }
+  // A cylinder from `a` to `b` with a ball at `b` hiding the joint: bent limbs and tails.
+  void segment(const char* name, const Color& c, V a, V b, float thick) const {
+    const V d = b - a;
+    const float len = glm::length(d);
+    if (len < 1e-5f) return;
+    const V u = d / len;
+    // Turn the cylinder's up axis onto u: tip it about x, then swing it about y.
+    const float tilt = -std::acos(std::clamp(u.y, -1.0f, 1.0f)) * 57.2957795f;
+    const float swing = std::abs(u.y) > 0.9999f ? 0.0f : std::atan2(-u.x, -u.z) * 57.2957795f;
+    part(name, Shape::Cylinder, c, (a + b) * 0.5f, {thick, len, thick}, {tilt, swing, 0.0f});
+    part(name, Shape::Sphere, c, b, V{thick});
   }
   void collar(float y, float z, float radius, float tilt = 0.0f) const {
     const Color c = team == Team::Ally ? p::kAlly : p::kEnemy;
@@ -119,8 +132,9 @@ void Canine(const Kit& k, const Color& fur, const Color& light, const Color& leg
     k.part("EarTip", Shape::Cone, fox ? p::kBlack : light, {sx * s(0.135f), s(1.05f), s(0.4f)}, {s(0.07f), s(0.1f), s(0.05f)}, {0, 0, sx * -10});
   }
   if (fox) {
-    k.part("Tail", Shape::Sphere, fur, {0, s(0.6f), s(-0.6f)}, {s(0.26f), s(0.26f), s(0.62f)}, {15, 0, 0});
-    k.part("TailTip", Shape::Sphere, p::kWhite, {0, s(0.68f), s(-0.9f)}, V{s(0.2f)});
+    // The brush droops behind: raised, it would stand up the screen like a flag.
+    k.part("Tail", Shape::Sphere, fur, {0, s(0.5f), s(-0.62f)}, {s(0.26f), s(0.26f), s(0.62f)}, {-25, 0, 0});
+    k.part("TailTip", Shape::Sphere, p::kWhite, {0, s(0.37f), s(-0.9f)}, V{s(0.2f)});
   } else {
     k.part("Tail", Shape::Sphere, fur, {0, s(0.4f), s(-0.56f)}, {s(0.2f), s(0.2f), s(0.55f)}, {-30, 0, 0});
     k.part("Mane", Shape::Sphere, light, {0, s(0.62f), s(0.26f)}, {s(0.46f), s(0.36f), s(0.3f)});
@@ -151,8 +165,10 @@ void Buffalo(const Kit& k) {
 void Rhino(const Kit& k) {
   k.part("Torso", Shape::Sphere, p::kGrey, {0, 0.6f, 0}, {0.86f, 0.74f, 1.3f});
   k.part("Head", Shape::Sphere, p::kGrey, {0, 0.58f, 0.72f}, {0.5f, 0.46f, 0.62f});
-  k.part("Horn", Shape::Cone, p::kIvory, {0, 0.84f, 0.98f}, {0.17f, 0.46f, 0.17f}, {20, 0, 0});
-  k.part("Horn2", Shape::Cone, p::kIvory, {0, 0.8f, 0.78f}, {0.11f, 0.22f, 0.11f}, {10, 0, 0});
+  // The big front horn on the snout, swept up and forward, and a short one behind it.
+  k.part("Horn", Shape::Cone, p::kIvory, {0, 0.98f, 1.02f}, {0.24f, 0.62f, 0.24f}, {22, 0, 0});
+  k.part("HornBase", Shape::Sphere, p::kIvory, {0, 0.74f, 0.96f}, {0.22f, 0.14f, 0.22f});
+  k.part("Horn2", Shape::Cone, p::kIvory, {0, 0.92f, 0.78f}, {0.15f, 0.32f, 0.15f}, {12, 0, 0});
   for (float s : {-1.0f, 1.0f}) k.part("Ear", Shape::Cone, p::kGreyDark, {s * 0.17f, 0.88f, 0.54f}, {0.11f, 0.2f, 0.07f}, {0, 0, s * -15});
   k.part("Plate", Shape::Sphere, p::kGreyDark, {0, 0.86f, 0.2f}, {0.7f, 0.3f, 0.5f});
   k.legs4(p::kGrey, 0.28f, 0.4f, -0.4f, 0.42f, 0.22f, p::kGreyDark);
@@ -186,9 +202,16 @@ void BigCat(const Kit& k, const Color& fur, float size, bool tiger) {
     for (float sx : {-1.0f, 1.0f}) k.part("CheekStripe", Shape::Box, p::kBlack, {sx * s(0.2f), s(0.76f), s(0.6f)}, {s(0.05f), s(0.03f), s(0.12f)});
   }
   k.legs4(fur, s(0.13f), s(0.32f), s(-0.3f), s(tiger ? 0.38f : 0.44f), s(tiger ? 0.12f : 0.08f));
-  // The tail hangs back and a little down: a cylinder turned from up towards -z.
-  k.part("Tail", Shape::Cylinder, fur, {0, s(0.5f), s(-0.74f)}, {s(0.07f), s(0.56f), s(0.07f)}, {-110, 0, 0});
-  k.part("TailTip", Shape::Sphere, p::kBlack, {0, s(0.41f), s(-1.0f)}, V{s(0.09f)});
+  // The tail droops from the rump, sweeps low to one side and lifts a little at the black tip:
+  // it reads as a tail from any heading, never as a stick pointing up the screen.
+  // Allies and enemies curl to opposite sides, so a pair facing each other never tangles.
+  const float side = k.team == Team::Ally ? 1.0f : -1.0f;
+  const V a{0, s(0.58f), s(-0.38f)}, b{0, s(0.24f), s(-0.62f)}, c{side * s(0.22f), s(0.12f), s(-0.86f)},
+      d{side * s(0.38f), s(0.2f), s(-0.94f)};
+  const float thick = s(tiger ? 0.09f : 0.075f);
+  k.segment("Tail", fur, a, b, thick);
+  k.segment("Tail", fur, b, c, thick);
+  k.segment("TailTip", p::kBlack, c, d, thick * 1.1f);
   k.eyes(s(0.09f), s(0.8f), s(0.7f), s(0.065f));
   k.collar(s(0.62f), s(0.42f), s(0.16f), -25.0f);
 }

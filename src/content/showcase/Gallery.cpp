@@ -22,7 +22,7 @@ void BuildGallery(const AppOptions&) {
   const auto& names = SpeciesNames();
   const int cols = 3;
   const int rows = static_cast<int>((names.size() + cols - 1) / cols);
-  const float dx = 5.0f, dz = 5.6f;
+  const float dx = 5.0f, dz = 6.1f;
   const float pitch = 40.0f;
   // Frame the grid: its rows spread over the screen's height at this pitch.
   const float gridHeight = dz * static_cast<float>(rows) * std::sin(pitch * math::kDeg2Rad);
@@ -45,7 +45,7 @@ void BuildGallery(const AppOptions&) {
     GameObject* isle = GameObject::Create("Isle_" + names[i]);
     isle->transform()->localPosition(centre);
     IslandLookDef def;
-    def.radius = 1.9f;
+    def.radius = 1.85f;
     def.kind = IslandLook::Main;
     def.trees = 0;
     def.bushes = 1;
@@ -57,13 +57,13 @@ void BuildGallery(const AppOptions&) {
       GameObject* m = BuildSpeciesModel(names[i], team, isle->transform());
       float big = names[i] == "Elephant" || names[i] == "Rhino" || names[i] == "Buffalo" ? 0.75f : 1.0f;
       m->transform()->localScale(Vector3{big * 1.25f});
-      m->transform()->localPosition({team == Team::Ally ? -0.85f : 0.85f, 0.27f, 0.2f});
-      m->transform()->localRotation(math::Euler(0.0f, team == Team::Ally ? 205.0f : 155.0f, 0.0f));
+      m->transform()->localPosition({team == Team::Ally ? -0.9f : 0.9f, 0.27f, 0.2f});
+      m->transform()->localRotation(math::Euler(0.0f, team == Team::Ally ? 215.0f : 145.0f, 0.0f));
       auto* anim = m->AddComponent<Animator>();
       anim->controller = AnimalController();
     }
     // The label sits under the island, where the camera shows it.
-    Vector3 screen = cam->WorldToScreenPoint(centre + Vector3{0.0f, 0.0f, -2.5f});
+    Vector3 screen = cam->WorldToScreenPoint(centre + Vector3{0.0f, 0.0f, -2.45f});
     Canvas* cv = canvas->GetComponent<Canvas>();
     const float s = cv->scaleFactor();
     Text* label = MakeText(canvas->transform(), "Label_" + names[i], names[i], 40.0f);

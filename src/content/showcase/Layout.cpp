@@ -15,6 +15,7 @@
 #include "content/look/World.h"
 #include "content/showcase/Showcases.h"
 #include "islands/IslandPiece.h"
+#include "levelflow/LevelController.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -31,6 +32,12 @@ using namespace content::look;
 
 namespace {
 
+// Half the visible height at a player's zoom, the main island's radius, and how far above the
+// screen's middle the main island sits (world units on screen).
+constexpr float kViewSize = 27.0f;
+constexpr float kMainRadius = 4.6f;
+constexpr float kMainLift = -2.0f;
+
 const char* const kCrew[] = {"Wolf", "Buffalo", "Rhino", "Tiger", "Gorilla", "Fox", "Snake", "Owl"};
 
 // Dresses the islands once the map generator has placed them (in its first frame).
@@ -38,6 +45,8 @@ class LayoutDresser : public Component {
  public:
   Ref<Camera> camera;
   Ref<Transform> badgeLayer;
+  Ref<Transform> mainIsland;
+  Ref<Text> levelText;
   bool done = false;
 
   void Update() override {
@@ -48,35 +57,75 @@ class LayoutDresser : public Component {
     std::vector<game::IslandPiece*> pieces;
     for (GameObject* root : scene->GetRootGameObjects())
       for (auto* piece : root->GetComponentsInChildren<game::IslandPiece>()) pieces.push_back(piece);
+    ShowLevel();
     Frame(pieces);
     for (auto* piece : pieces) Dress(*piece, crew);
   }
 
  private:
-  // Frames the main island and the islands nearest to it, as many as fit a friendly zoom.
-  void Frame(std::vector<game::IslandPiece*> pieces) {
-    if (!camera) return;
-    std::sort(pieces.begin(), pieces.end(), [](auto* a, auto* b) {
-      return glm::length(a->transform()->position()) < glm::length(b->transform()->position());
-    });
-    Vector3 lo{-8.0f, 0.0f, -8.0f}, hi{8.0f, 0.0f, 8.0f};
-    int taken = 0;
-    for (auto* piece : pieces) {
-      Vector3 p = piece->transform()->position();
-      if (taken >= 6 || glm::length(p) > 48.0f) break;
-      float r = piece->IslandScale * kIslandLookRadius + 3.0f;
-      lo = glm::min(lo, p - Vector3{r});
-      hi = glm::max(hi, p + Vector3{r});
-      ++taken;
-    }
-    // The islands fill the middle 60 % of the picture: the top bar and the joystick keep the rest.
+  // The level's number in the top bar, and the deep violet water of a boss level.
+  void ShowLevel() {
+    GameObject* go = GameObject::Find("LevelController");
+    auto* controller = go ? go->GetComponent<game::LevelController>() : nullptr;
+    if (!controller) return;
+    if (levelText) levelText->text = "Level " + std::to_string(controller->currentLevel);
+    if (controller->IsBossLevel())
+      if (GameObject* water = GameObject::Find("Water")) SetWaterLook(water, true);
+  }
+
+  // A player's view: the main island large in the middle, sailed to the spot of the map with the
+  // richest neighbourhood (an enemy island first, then a neutral one, food and a chest), so the
+  // picture shows what play looks like a few seconds in.
+  void Frame(const std::vector<game::IslandPiece*>& pieces) {
+    if (!camera || !mainIsland) return;
     const float sinPitch = std::sin(55.0f * math::kDeg2Rad);
-    const float halfW = (hi.x - lo.x) * 0.5f, depth = hi.z - lo.z;
-    camera->orthographicSize = std::max(halfW / camera->aspect(), depth * sinPitch / 1.2f);
-    const float visibleDepth = 2.0f * camera->orthographicSize / sinPitch;
-    Vector3 centre = (lo + hi) * 0.5f;
-    centre.z -= visibleDepth * 0.05f;
-    camera->transform()->parent()->localPosition({centre.x, 0.0f, centre.z});
+    // Zoom out a step at a time only until some spot shows an enemy island.
+    for (float size : {kViewSize, kViewSize * 1.12f, kViewSize * 1.25f})
+      if (FrameAt(pieces, size, sinPitch) >= 10.0f) return;
+  }
+
+  // Frames at `size`; returns the score of the spot taken (10 or more: an enemy island shows).
+  float FrameAt(const std::vector<game::IslandPiece*>& pieces, float size, float sinPitch) {
+    using Type = game::IslandBase::IslandType;
+    camera->orthographicSize = size;
+    const float halfW = size * camera->aspect() - 1.0f;
+    // Ground depth shown above and below the main island: the top bar and the joystick cover
+    // the screen's edges, so only islands in the free middle band count.
+    const float ahead = (size * 0.78f + kMainLift) / sinPitch;
+    const float behind = (size * 0.45f - kMainLift) / sinPitch;
+    const float mainR = kMainRadius * 1.125f;
+    Vector3 best{0.0f};
+    float bestScore = -1e9f;
+    for (float z = -70.0f; z <= 70.0f; z += 1.5f)
+      for (float x = -70.0f; x <= 70.0f; x += 1.5f) {
+        const Vector3 c{x, 0.0f, z};
+        bool clear = true;
+        int enemies = 0, neutrals = 0, food = 0, chests = 0;
+        for (auto* piece : pieces) {
+          const Vector3 d = piece->transform()->position() - c;
+          const float r = piece->IslandScale * kIslandLookRadius * 1.1f;
+          if (glm::length(Vector3{d.x, 0.0f, d.z}) < mainR + r + 2.5f) { clear = false; break; }
+          // An enemy island shows whole with its badge above it; others need most of them on screen.
+          const float in = piece->type == Type::Enemy ? r + 0.5f : r * 0.3f;
+          const float badge = piece->type == Type::Enemy ? 4.5f : 0.0f;
+          if (std::abs(d.x) + in > halfW || d.z - in < -behind || d.z + in + badge > ahead) continue;
+          switch (piece->type) {
+            case Type::Enemy: ++enemies; break;
+            case Type::Food: ++food; break;
+            case Type::Coin: ++chests; break;
+            default: ++neutrals; break;
+          }
+        }
+        if (!clear) continue;
+        const float score = 10.0f * static_cast<float>(std::min(enemies, 1)) + 2.0f * static_cast<float>(std::min(enemies, 2)) +
+                            5.0f * static_cast<float>(std::min(neutrals, 1)) + 1.5f * static_cast<float>(std::min(neutrals, 3)) +
+                            4.0f * static_cast<float>(std::min(food, 1)) + 4.0f * static_cast<float>(std::min(chests, 1)) -
+                            0.02f * glm::length(c);
+        if (score > bestScore) bestScore = score, best = c;
+      }
+    mainIsland->position(best);
+    camera->transform()->parent()->localPosition({best.x, 0.0f, best.z + kMainLift / sinPitch});
+    return bestScore;
   }
 
   void Dress(game::IslandPiece& piece, int& crew) {
@@ -135,12 +184,12 @@ class LayoutDresser : public Component {
   }
 };
 
-void BuildHud(Transform* canvas) {
+Text* BuildHud(Transform* canvas) {
   namespace p = palette;
   // Top bar: level, enemy counter, gold.
   Image* bar = MakePanel(canvas, "TopPanel", Color{1.0f, 1.0f, 1.0f, 0.92f});
   bar->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {1010.0f, 150.0f});
-  Text* level = MakeText(bar->transform(), "LevelText", "Level 3", 58.0f, p::kButtonOrange);
+  Text* level = MakeText(bar->transform(), "LevelText", "Level 1", 58.0f, p::kButtonOrange);
   level->alignment = TextAnchor::MiddleLeft;
   level->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {44.0f, 0.0f}, {320.0f, 100.0f});
 
@@ -196,6 +245,7 @@ void BuildHud(Transform* canvas) {
   boost->targetGraphic = faceImg;
   Text* tap = MakeText(face->transform(), "Caption", "TAP!", 58.0f);
   tap->rectTransform()->Stretch();
+  return level;
 }
 
 }  // namespace
@@ -203,14 +253,14 @@ void BuildHud(Transform* canvas) {
 void BuildLayout(const AppOptions& options) {
   // The same picture on every run unless a seed is given.
   Random::InitState(options.seed.value_or(20261223u));
-  // The game scene's camera is zoomed out to show the generator's orbits around the main island.
+  // The game scene's camera; the dresser frames it at a player's zoom once the islands are placed.
   Camera* cam = BuildGameSceneWithCamera(options);
 
   // The main island in the middle, with its herd.
   GameObject* main = GameObject::Create("MainIsland");
   main->tag = "MainIsland";
   IslandLookDef def;
-  def.radius = 6.0f;
+  def.radius = kMainRadius;
   def.kind = IslandLook::Main;
   def.fencePosts = 22;
   def.trees = 2;
@@ -220,32 +270,33 @@ void BuildLayout(const AppOptions& options) {
   def.seed = 7;
   DressIsland(main, def);
   const char* herd[] = {"Chicken", "Pig", "Sheep", "Elephant", "Zebra"};
-  const Vector3 spots[] = {{-2.4f, 0, 1.8f}, {2.2f, 0, 2.3f}, {0.3f, 0, -0.2f}, {-1.9f, 0, -2.7f}, {2.6f, 0, -1.9f}};
+  const Vector3 spots[] = {{-2.0f, 0, 1.5f}, {1.8f, 0, 1.9f}, {0.2f, 0, -0.1f}, {-1.6f, 0, -2.1f}, {2.1f, 0, -1.5f}};
   for (int i = 0; i < 5; ++i) {
     GameObject* m = BuildSpeciesModel(herd[i], Team::Ally, main->transform());
     m->transform()->localPosition(spots[i] + Vector3{0.0f, 0.27f, 0.0f});
     m->transform()->localRotation(math::Euler(0.0f, 170.0f + 25.0f * static_cast<float>(i), 0.0f));
-    m->transform()->localScale(Vector3{i == 3 ? 1.9f : 2.3f});
+    m->transform()->localScale(Vector3{i == 3 ? 1.7f : 2.1f});
     m->AddComponent<Animator>()->controller = AnimalController();
   }
 
   // The wake the main island leaves on the water.
   auto* wake = GameObject::Create("Wake", main->transform())->AddComponent<LineRenderer>();
   wake->flat = true;
+  wake->useWorldSpace = false;  // it sails with the island
   for (int i = 0; i <= 12; ++i) {
     float t = static_cast<float>(i) / 12.0f;
-    wake->positions.push_back({2.5f * t * t, 0.08f, -5.5f - 20.0f * t});
+    wake->positions.push_back({2.0f * t * t, 0.08f, -kMainRadius - 13.0f * t});
   }
-  wake->startWidth = 7.0f;
-  wake->endWidth = 1.0f;
-  wake->startColor = Color{1.0f, 1.0f, 1.0f, 0.55f};
+  wake->startWidth = 5.5f;
+  wake->endWidth = 0.5f;
+  wake->startColor = Color{1.0f, 1.0f, 1.0f, 0.4f};
   wake->endColor = Color{1.0f, 1.0f, 1.0f, 0.0f};
 
   GameObject* canvas = MakeCanvas("MainCanvas");
   RectTransform* badges = MakeRect(canvas->transform(), "PowerGroup");
   badges->Stretch();
   MakeJoystick(canvas->transform());
-  BuildHud(canvas->transform());
+  Text* levelText = BuildHud(canvas->transform());
   // The joystick drawn in use: shown at the bottom, the handle pushed up and right.
   Joystick* stick = canvas->GetComponentInChildren<Joystick>();
   stick->hideWhenReleased = false;
@@ -255,6 +306,8 @@ void BuildLayout(const AppOptions& options) {
   auto* dresser = GameObject::Create("LayoutDresser")->AddComponent<LayoutDresser>();
   dresser->camera = cam;
   dresser->badgeLayer = badges->transform();
+  dresser->mainIsland = main->transform();
+  dresser->levelText = levelText;
 }
 
 }  // namespace content::showcase
