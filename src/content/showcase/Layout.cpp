@@ -37,6 +37,7 @@ namespace {
 constexpr float kViewSize = 27.0f;
 constexpr float kMainRadius = 4.6f;
 constexpr float kMainLift = -2.0f;
+constexpr float kEnemyWeight = 20.0f;
 
 const char* const kCrew[] = {"Wolf", "Buffalo", "Rhino", "Tiger", "Gorilla", "Fox", "Snake", "Owl"};
 
@@ -81,10 +82,11 @@ class LayoutDresser : public Component {
     const float sinPitch = std::sin(55.0f * math::kDeg2Rad);
     // Zoom out a step at a time only until some spot shows an enemy island.
     for (float size : {kViewSize, kViewSize * 1.12f, kViewSize * 1.25f})
-      if (FrameAt(pieces, size, sinPitch) >= 10.0f) return;
+      if (FrameAt(pieces, size, sinPitch) >= kEnemyWeight) return;
   }
 
-  // Frames at `size`; returns the score of the spot taken (10 or more: an enemy island shows).
+  // Frames at `size`; returns the score of the spot taken (kEnemyWeight or more: an enemy island
+  // shows; all the other kinds together score less).
   float FrameAt(const std::vector<game::IslandPiece*>& pieces, float size, float sinPitch) {
     using Type = game::IslandBase::IslandType;
     camera->orthographicSize = size;
@@ -117,7 +119,7 @@ class LayoutDresser : public Component {
           }
         }
         if (!clear) continue;
-        const float score = 10.0f * static_cast<float>(std::min(enemies, 1)) + 2.0f * static_cast<float>(std::min(enemies, 2)) +
+        const float score = kEnemyWeight * static_cast<float>(std::min(enemies, 1)) + 2.0f * static_cast<float>(std::min(enemies, 2)) +
                             5.0f * static_cast<float>(std::min(neutrals, 1)) + 1.5f * static_cast<float>(std::min(neutrals, 3)) +
                             4.0f * static_cast<float>(std::min(food, 1)) + 4.0f * static_cast<float>(std::min(chests, 1)) -
                             0.02f * glm::length(c);
@@ -270,27 +272,34 @@ void BuildLayout(const AppOptions& options) {
   def.seed = 7;
   DressIsland(main, def);
   const char* herd[] = {"Chicken", "Pig", "Sheep", "Elephant", "Zebra"};
-  const Vector3 spots[] = {{-2.0f, 0, 1.5f}, {1.8f, 0, 1.9f}, {0.2f, 0, -0.1f}, {-1.6f, 0, -2.1f}, {2.1f, 0, -1.5f}};
+  const Vector3 spots[] = {{-2.2f, 0, 1.7f}, {2.0f, 0, 2.0f}, {0.2f, 0, -0.1f}, {-1.9f, 0, -2.2f}, {2.3f, 0, -1.7f}};
   for (int i = 0; i < 5; ++i) {
     GameObject* m = BuildSpeciesModel(herd[i], Team::Ally, main->transform());
     m->transform()->localPosition(spots[i] + Vector3{0.0f, 0.27f, 0.0f});
     m->transform()->localRotation(math::Euler(0.0f, 170.0f + 25.0f * static_cast<float>(i), 0.0f));
-    m->transform()->localScale(Vector3{i == 3 ? 1.7f : 2.1f});
+    m->transform()->localScale(Vector3{i == 3 ? 2.0f : 2.5f});
     m->AddComponent<Animator>()->controller = AnimalController();
   }
 
-  // The wake the main island leaves on the water.
-  auto* wake = GameObject::Create("Wake", main->transform())->AddComponent<LineRenderer>();
-  wake->flat = true;
-  wake->useWorldSpace = false;  // it sails with the island
-  for (int i = 0; i <= 12; ++i) {
-    float t = static_cast<float>(i) / 12.0f;
-    wake->positions.push_back({2.0f * t * t, 0.08f, -kMainRadius - 13.0f * t});
-  }
-  wake->startWidth = 5.5f;
-  wake->endWidth = 0.5f;
-  wake->startColor = Color{1.0f, 1.0f, 1.0f, 0.4f};
-  wake->endColor = Color{1.0f, 1.0f, 1.0f, 0.0f};
+  // The wake the main island leaves on the water: a soft trail between two foam lines that
+  // open out behind the rim.
+  auto wakeLine = [&](const char* name, float side, float spread, float startWidth, float alpha) {
+    auto* line = GameObject::Create(name, main->transform())->AddComponent<LineRenderer>();
+    line->flat = true;
+    line->useWorldSpace = false;  // it sails with the island
+    for (int i = 0; i <= 12; ++i) {
+      const float t = static_cast<float>(i) / 12.0f;
+      const float x = side * (kMainRadius * 0.7f + spread * t) + 1.5f * t * t;
+      line->positions.push_back({x, 0.08f, -kMainRadius * 0.8f - 14.0f * t});
+    }
+    line->startWidth = startWidth;
+    line->endWidth = startWidth * 0.3f;
+    line->startColor = Color{1.0f, 1.0f, 1.0f, alpha};
+    line->endColor = Color{1.0f, 1.0f, 1.0f, 0.0f};
+  };
+  wakeLine("Wake", 0.0f, 0.0f, 4.5f, 0.22f);
+  wakeLine("WakeFoamLeft", -1.0f, 4.0f, 0.9f, 0.75f);
+  wakeLine("WakeFoamRight", 1.0f, 4.0f, 0.9f, 0.75f);
 
   GameObject* canvas = MakeCanvas("MainCanvas");
   RectTransform* badges = MakeRect(canvas->transform(), "PowerGroup");
