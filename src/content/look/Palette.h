@@ -70,6 +70,9 @@ inline const Color kSnakeBelly = Rgb(230, 240, 120);
 inline const Color kOwl = Rgb(176, 120, 70);
 inline const Color kOwlLight = Rgb(236, 206, 150);
 inline const Color kDonkey = Rgb(150, 140, 136);
+// Warmer than the elephant's grey, so the two big grey animals tell apart.
+inline const Color kRhino = Rgb(170, 150, 140);
+inline const Color kRhinoDark = Rgb(128, 110, 102);
 inline const Color kHornbillCasque = Rgb(255, 170, 30);
 // Interface
 inline const Color kPanel = Rgb(255, 255, 255);

@@ -157,21 +157,22 @@ void Buffalo(const Kit& k) {
     k.part("HornBase", Shape::Sphere, p::kIvory, {s * 0.2f, 0.86f, 0.72f}, V{0.16f});
   }
   k.legs4(p::kBrownDark, 0.3f, 0.4f, -0.4f, 0.42f, 0.18f, p::kBlack);
-  k.part("Tail", Shape::Cylinder, p::kBrownDark, {0, 0.62f, -0.66f}, {0.05f, 0.4f, 0.05f}, {20, 0, 0});
+  k.segment("Tail", p::kBrownDark, {0, 0.8f, -0.6f}, {0, 0.38f, -0.78f}, 0.06f);
+  k.part("TailTuft", Shape::Sphere, p::kBlack, {0, 0.36f, -0.79f}, {0.11f, 0.16f, 0.11f});
   k.eyes(0.2f, 0.76f, 0.9f, 0.08f);
   k.collar(0.66f, 0.55f, 0.3f, -20.0f);
 }
 
 void Rhino(const Kit& k) {
-  k.part("Torso", Shape::Sphere, p::kGrey, {0, 0.6f, 0}, {0.86f, 0.74f, 1.3f});
-  k.part("Head", Shape::Sphere, p::kGrey, {0, 0.58f, 0.72f}, {0.5f, 0.46f, 0.62f});
+  k.part("Torso", Shape::Sphere, p::kRhino, {0, 0.6f, 0}, {0.86f, 0.74f, 1.3f});
+  k.part("Head", Shape::Sphere, p::kRhino, {0, 0.58f, 0.72f}, {0.5f, 0.46f, 0.62f});
   // The big front horn on the snout, swept up and forward, and a short one behind it.
   k.part("Horn", Shape::Cone, p::kIvory, {0, 0.98f, 1.02f}, {0.24f, 0.62f, 0.24f}, {22, 0, 0});
   k.part("HornBase", Shape::Sphere, p::kIvory, {0, 0.74f, 0.96f}, {0.22f, 0.14f, 0.22f});
   k.part("Horn2", Shape::Cone, p::kIvory, {0, 0.92f, 0.78f}, {0.15f, 0.32f, 0.15f}, {12, 0, 0});
-  for (float s : {-1.0f, 1.0f}) k.part("Ear", Shape::Cone, p::kGreyDark, {s * 0.17f, 0.88f, 0.54f}, {0.11f, 0.2f, 0.07f}, {0, 0, s * -15});
-  k.part("Plate", Shape::Sphere, p::kGreyDark, {0, 0.86f, 0.2f}, {0.7f, 0.3f, 0.5f});
-  k.legs4(p::kGrey, 0.28f, 0.4f, -0.4f, 0.42f, 0.22f, p::kGreyDark);
+  for (float s : {-1.0f, 1.0f}) k.part("Ear", Shape::Cone, p::kRhinoDark, {s * 0.17f, 0.88f, 0.54f}, {0.11f, 0.2f, 0.07f}, {0, 0, s * -15});
+  k.part("Plate", Shape::Sphere, p::kRhinoDark, {0, 0.86f, 0.2f}, {0.7f, 0.3f, 0.5f});
+  k.legs4(p::kRhino, 0.28f, 0.4f, -0.4f, 0.42f, 0.22f, p::kRhinoDark);
   k.eyes(0.21f, 0.66f, 0.86f, 0.065f);
   k.collar(0.62f, 0.5f, 0.28f, -15.0f);
 }
@@ -231,7 +232,8 @@ void Elephant(const Kit& k) {
   k.part("Trunk2", Shape::Cylinder, p::kGrey, {0, 0.68f, 1.16f}, {0.18f, 0.32f, 0.18f}, {8, 0, 0});
   k.part("Trunk3", Shape::Cylinder, p::kGrey, {0, 0.45f, 1.22f}, {0.15f, 0.24f, 0.15f}, {-15, 0, 0});
   k.legs4(p::kGrey, 0.34f, 0.44f, -0.44f, 0.62f, 0.32f, p::kGreyLight);
-  k.part("Tail", Shape::Cylinder, p::kGreyDark, {0, 0.9f, -0.72f}, {0.05f, 0.4f, 0.05f}, {25, 0, 0});
+  k.segment("Tail", p::kGreyDark, {0, 1.02f, -0.66f}, {0, 0.58f, -0.82f}, 0.06f);
+  k.part("TailTuft", Shape::Sphere, p::kBlack, {0, 0.56f, -0.83f}, {0.1f, 0.14f, 0.1f});
   k.eyes(0.26f, 1.26f, 1.0f, 0.085f);
   k.collar(0.95f, 0.6f, 0.38f, -20.0f);
 }
@@ -298,7 +300,8 @@ void Zebra(const Kit& k) {
   k.part("Muzzle", Shape::Sphere, p::kBlack, {0, 1.04f, 0.8f}, {0.2f, 0.18f, 0.18f});
   for (float s : {-1.0f, 1.0f}) k.part("Ear", Shape::Cone, p::kWhite, {s * 0.08f, 1.36f, 0.54f}, {0.07f, 0.17f, 0.05f}, {0, 0, s * -15});
   k.legs4(p::kWhite, 0.15f, 0.3f, -0.3f, 0.52f, 0.09f, p::kBlack);
-  k.part("Tail", Shape::Cylinder, p::kBlack, {0, 0.7f, -0.52f}, {0.04f, 0.36f, 0.04f}, {25, 0, 0});
+  k.segment("Tail", p::kWhite, {0, 0.8f, -0.42f}, {0, 0.48f, -0.58f}, 0.045f);
+  k.part("TailTuft", Shape::Sphere, p::kBlack, {0, 0.44f, -0.59f}, {0.09f, 0.15f, 0.09f});
   k.eyes(0.1f, 1.2f, 0.7f, 0.055f);
   k.collar(0.86f, 0.32f, 0.14f, -30.0f);
 }
@@ -331,7 +334,8 @@ void Donkey(const Kit& k) {
     k.part("EarTip", Shape::Sphere, p::kBrownDark, {s * 0.145f, 1.44f, 0.43f}, {0.06f, 0.1f, 0.05f}, {-10, 0, s * -14});
   }
   k.legs4(p::kDonkey, 0.16f, 0.3f, -0.3f, 0.42f, 0.1f, p::kBrownDark);
-  k.part("Tail", Shape::Cylinder, p::kDonkey, {0, 0.6f, -0.5f}, {0.05f, 0.34f, 0.05f}, {25, 0, 0});
+  k.segment("Tail", p::kDonkey, {0, 0.66f, -0.42f}, {0, 0.36f, -0.56f}, 0.05f);
+  k.part("TailTuft", Shape::Sphere, p::kBrownDark, {0, 0.33f, -0.57f}, {0.09f, 0.14f, 0.09f});
   k.eyes(0.11f, 1.01f, 0.64f, 0.055f);
   k.collar(0.76f, 0.33f, 0.15f, -30.0f);
 }
