@@ -31,6 +31,7 @@ void BeginWait(std::coroutine_handle<> h, WaitKind kind, double seconds, std::fu
 Coroutine Coroutine::promise_type::get_return_object() {
   auto s = std::make_shared<detail::CoroutineState>();
   s->handle = std::coroutine_handle<promise_type>::from_promise(*this);
+  s->body = body;
   state = s;
   return Coroutine(std::move(s));
 }
@@ -101,6 +102,10 @@ void CoroutineScheduler::StopAll(Component* owner) {
 
 void CoroutineScheduler::Resume(const std::shared_ptr<detail::CoroutineState>& state) {
   auto keep = state;
+  if (state->body && !state->body->target) {
+    Unschedule(state);
+    return;
+  }
   state->wait = detail::WaitKind::None;
   state->predicate = nullptr;
   state->waitSerial++;
@@ -171,6 +176,10 @@ void CoroutineScheduler::ResumeFrame() {
     for (auto& e : waits) {
       if (!e.valid()) continue;
       auto& s = *e.state;
+      if (s.body && !s.body->target) {  // its check may read the destroyed object
+        Unschedule(e.state);
+        continue;
+      }
       bool ready = false;
       try {
         ready = frame > s.frameBegun && (s.wait == detail::WaitKind::NextFrame || !s.predicate || s.predicate());

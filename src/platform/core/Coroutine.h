@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "platform/core/Object.h"
 
@@ -41,6 +42,10 @@ struct CoroutineState {
   std::function<bool()> predicate;
   std::shared_ptr<CoroutineState> child;
   std::weak_ptr<CoroutineState> parent;
+  // The object whose member function the sequence is (when it is one): once that object is
+  // destroyed the body would touch freed memory, so the sequence never resumes again, whoever
+  // runs it.
+  std::shared_ptr<Handle> body;
 
   CoroutineState() = default;
   CoroutineState(const CoroutineState&) = delete;
@@ -57,6 +62,15 @@ class Coroutine {
  public:
   struct promise_type {
     std::weak_ptr<detail::CoroutineState> state;
+    std::shared_ptr<detail::Handle> body;
+    promise_type() = default;
+    // A member function's promise is handed its object first. (GCC 12 deduces `Self` as a
+    // reference here, hence remove_cvref.)
+    template <class Self, class... Args>
+    explicit promise_type(Self& self, Args&... /*args*/) {
+      if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<Self>>)
+        body = static_cast<const Object&>(self).GetHandle();
+    }
     Coroutine get_return_object();
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

@@ -51,6 +51,14 @@ struct Seq : Component {
       co_await NextFrame{};
     }
   }
+  Coroutine Later() {
+    co_await WaitForSeconds{0.5f};
+    step = 5;  // touches its own component: it must not run once that is gone
+  }
+  Coroutine AwaitOther(Seq* other) {
+    co_await other->Later();  // runs on this component, in the other one's body
+    step = 6;
+  }
   Coroutine Failing() {
     co_await WaitUntil{[]() -> bool { throw std::runtime_error("predicate broke"); }};
     step = -1;
@@ -216,4 +224,18 @@ TEST(EdgesTest, FailingWaitUntilCheckEndsOnlyItsOwnSequence) {
   EXPECT_EQ(s->step, 0);
   EXPECT_EQ(other->step, 4) << "the other sequence kept its frame waits";
   EXPECT_EQ(c->updates, 3);
+}
+
+TEST(EdgesTest, SequenceOfADestroyedComponentNeverResumesWhoeverRunsIt) {
+  Runtime rt;
+  auto* a = GameObject::Create("A")->AddComponent<Seq>();
+  auto* b = GameObject::Create("B")->AddComponent<Seq>();
+  Ref<Seq> bRef(b);
+  Coroutine waiting = a->StartCoroutine(a->AwaitOther(b));
+  rt.Step();
+  Destroy(b->gameObject());
+  rt.StepFrames(2);  // b's memory is released by now
+  ASSERT_FALSE(bRef);
+  rt.StepFrames(40);  // past the half second b's sequence waited for
+  EXPECT_EQ(a->step, 0) << "the waiting sequence stays where it was, as with a stopped one";
 }
