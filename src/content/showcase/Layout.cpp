@@ -97,36 +97,38 @@ class LayoutDresser : public Component {
     const float behind = (size * 0.45f - kMainLift) / sinPitch;
     const float mainR = kMainRadius * 1.125f;
     Vector3 best{0.0f};
-    float bestScore = -1e9f;
+    float bestScore = -1e9f, bestShift = 0.0f;
+    // The follow camera trails the island a little, so it may sit a few units off the middle.
     for (float z = -70.0f; z <= 70.0f; z += 1.5f)
-      for (float x = -70.0f; x <= 70.0f; x += 1.5f) {
-        const Vector3 c{x, 0.0f, z};
-        bool clear = true;
-        int enemies = 0, neutrals = 0, food = 0, chests = 0;
-        for (auto* piece : pieces) {
-          const Vector3 d = piece->transform()->position() - c;
-          const float r = piece->IslandScale * kIslandLookRadius * 1.1f;
-          if (glm::length(Vector3{d.x, 0.0f, d.z}) < mainR + r + 2.5f) { clear = false; break; }
-          // An enemy island shows whole with its badge above it; others need most of them on screen.
-          const float in = piece->type == Type::Enemy ? r + 0.5f : r * 0.3f;
-          const float badge = piece->type == Type::Enemy ? 4.5f : 0.0f;
-          if (std::abs(d.x) + in > halfW || d.z - in < -behind || d.z + in + badge > ahead) continue;
-          switch (piece->type) {
-            case Type::Enemy: ++enemies; break;
-            case Type::Food: ++food; break;
-            case Type::Coin: ++chests; break;
-            default: ++neutrals; break;
+      for (float x = -70.0f; x <= 70.0f; x += 1.5f)
+        for (float shift : {0.0f, -3.5f, 3.5f}) {
+          const Vector3 c{x, 0.0f, z};
+          bool clear = true;
+          int enemies = 0, neutrals = 0, food = 0, chests = 0;
+          for (auto* piece : pieces) {
+            const Vector3 d = piece->transform()->position() - c;
+            const float r = piece->IslandScale * kIslandLookRadius * 1.1f;
+            if (glm::length(Vector3{d.x, 0.0f, d.z}) < mainR + r + 2.5f) { clear = false; break; }
+            // An enemy island shows whole with its badge above it; others need most of them on screen.
+            const float in = piece->type == Type::Enemy ? r + 0.5f : r * 0.3f;
+            const float badge = piece->type == Type::Enemy ? 4.5f : 0.0f;
+            if (std::abs(d.x - shift) + in > halfW || d.z - in < -behind || d.z + in + badge > ahead) continue;
+            switch (piece->type) {
+              case Type::Enemy: ++enemies; break;
+              case Type::Food: ++food; break;
+              case Type::Coin: ++chests; break;
+              default: ++neutrals; break;
+            }
           }
+          if (!clear) break;
+          const float score = kEnemyWeight * static_cast<float>(std::min(enemies, 1)) + 2.0f * static_cast<float>(std::min(enemies, 2)) +
+                              5.0f * static_cast<float>(std::min(neutrals, 1)) + 1.5f * static_cast<float>(std::min(neutrals, 3)) +
+                              4.0f * static_cast<float>(std::min(food, 1)) + 4.0f * static_cast<float>(std::min(chests, 1)) -
+                              0.02f * glm::length(c) - (shift != 0.0f ? 1.0f : 0.0f);
+          if (score > bestScore) bestScore = score, best = c, bestShift = shift;
         }
-        if (!clear) continue;
-        const float score = kEnemyWeight * static_cast<float>(std::min(enemies, 1)) + 2.0f * static_cast<float>(std::min(enemies, 2)) +
-                            5.0f * static_cast<float>(std::min(neutrals, 1)) + 1.5f * static_cast<float>(std::min(neutrals, 3)) +
-                            4.0f * static_cast<float>(std::min(food, 1)) + 4.0f * static_cast<float>(std::min(chests, 1)) -
-                            0.02f * glm::length(c);
-        if (score > bestScore) bestScore = score, best = c;
-      }
     mainIsland->position(best);
-    camera->transform()->parent()->localPosition({best.x, 0.0f, best.z + kMainLift / sinPitch});
+    camera->transform()->parent()->localPosition({best.x + bestShift, 0.0f, best.z + kMainLift / sinPitch});
     return bestScore;
   }
 
