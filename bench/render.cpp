@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "content/Scenes.h"
-#include "content/look/Species.h"
+#include "content/look/AnimalModels.h"
 #include "content/look/World.h"
 #include "platform/app/AppOptions.h"
 #include "platform/core/GameObject.h"

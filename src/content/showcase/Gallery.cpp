@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "content/look/Palette.h"
-#include "content/look/Species.h"
+#include "content/look/AnimalModels.h"
 #include "content/look/UIKit.h"
 #include "content/look/World.h"
 #include "content/showcase/Showcases.h"

@@ -10,7 +10,7 @@
 #include "content/GameScene.h"
 #include "content/look/IslandLooks.h"
 #include "content/look/Palette.h"
-#include "content/look/Species.h"
+#include "content/look/AnimalModels.h"
 #include "content/look/UIKit.h"
 #include "content/look/World.h"
 #include "content/showcase/Showcases.h"

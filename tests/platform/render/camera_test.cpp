@@ -1,7 +1,7 @@
 // Camera maths (headless, exact for a given screen size), batching and the null backend's counts.
 #include <gtest/gtest.h>
 
-#include "content/look/Species.h"
+#include "content/look/AnimalModels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Runtime.h"

@@ -1,6 +1,6 @@
 // The species models. Each builder places parts on "Body" in units of about one animal height;
 // the coordinates were tuned by looking at the gallery from the game's camera angle.
-#include "content/look/Species.h"
+#include "content/look/AnimalModels.h"
 
 #include <algorithm>
 #include <cmath>
