@@ -37,7 +37,6 @@ std::string AppUsage() {
          "  --script FILE         timed input script\n"
          "  --screenshot FILE     write the last frame as PNG\n"
          "  --showcase NAME       build a showcase scene instead of the game\n"
-         "  --autoplay            let a bot play\n"
          "  --size WxH            window size (default 540x960)\n"
          "  --help                show this text\n";
 }
@@ -74,9 +73,6 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
     } else if (flag == "--headless") {
       if (!noValue()) return fail("--headless takes no value");
       out.headless = true;
-    } else if (flag == "--autoplay") {
-      if (!noValue()) return fail("--autoplay takes no value");
-      out.autoplay = true;
     } else if (flag == "--frames") {
       long long n = 0;
       if (!needValue(value)) return fail("--frames needs a number");

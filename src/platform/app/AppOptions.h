@@ -17,7 +17,6 @@ struct AppOptions {
   std::string script;               // timed input script
   std::string screenshot;           // PNG of the last frame
   std::string showcase;             // name of a showcase scene instead of the game
-  bool autoplay = false;
   int width = 540, height = 960;    // window size in window units
 };
 
