@@ -451,8 +451,8 @@ void Runtime::ProcessDestruction() {
 void Runtime::UnloadActiveScene() {
   for (RuntimeSystem* sys : SystemsNow()) sys->SceneUnloading();
   auto roots = active_->GetRootGameObjects();
-  for (GameObject* go : roots)
-    if (go->IsAlive()) DestroyObjectNow(go);
+  for (GameObject* go : roots)  // one a callback marked to survive before its turn stays
+    if (go->IsAlive() && go->scene() == active_.get()) DestroyObjectNow(go);
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const DelayedDestroy& d) { return !d.target; }),
                  delayed_.end());
 }

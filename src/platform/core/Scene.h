@@ -49,6 +49,7 @@ class SceneManager {
   // Builds the first scene now.
   static void LoadFirstScene();
   // At the end of this frame: destroys the active scene's objects and builds the scene anew.
+  // Asking again before it happens, or from the unloading objects' callbacks, is the same reload.
   static void ReloadActiveScene();
   static bool reloadPending();
   static Scene* GetActiveScene();

@@ -199,6 +199,24 @@ TEST(EdgesTest, ReloadAskedForWhileTheSceneUnloadsIsTheSameReload) {
   EXPECT_EQ(builds, 2) << "a request from the unloading scene's OnDestroy must not reload again";
 }
 
+TEST(EdgesTest, ObjectMarkedToSurviveWhileTheSceneUnloadsSurvives) {
+  Runtime rt;
+  Ref<GameObject> voice;
+  SceneManager::SetSceneBuilder([&] {
+    // The first root's OnDestroy marks a later root to survive, as a sound started from it would.
+    auto* first = GameObject::Create("Player");
+    if (!voice) {
+      voice = GameObject::Create("Voice");
+      first->AddComponent<Hook>()->onDestroy = [&voice](Hook*) { DontDestroyOnLoad(voice.get()); };
+    }
+  });
+  SceneManager::LoadFirstScene();
+  SceneManager::ReloadActiveScene();
+  rt.Step();
+  ASSERT_TRUE(voice) << "marked to survive before its turn came";
+  EXPECT_EQ(voice->scene(), rt.survivorScene());
+}
+
 TEST(EdgesTest, FailingAwakeInsideAddComponentIsLoggedLikeOtherCallbacks) {
   Runtime rt;
   LogCapture log;
