@@ -308,7 +308,8 @@ void Runtime::SyncObject(GameObject* go, bool parentActiveInTree) {
         if (!ref) continue;
       }
       RefreshComponent(c);
-      if (!now && ref) ref->StopAllCoroutines();
+      // Read again: an OnDisable may have switched the object straight back on.
+      if (ref && !go->activeInHierarchy()) ref->StopAllCoroutines();
     }
     if (!go->IsAlive()) return;
   }

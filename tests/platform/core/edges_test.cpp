@@ -65,6 +65,23 @@ struct Seq : Component {
   }
 };
 
+// A pooled object that its pool hands out again the moment it is switched off.
+struct Reused : Component {
+  Coroutine fade;
+  int enables = 0;
+  bool reuse = true;
+  Coroutine Fade() {
+    for (;;) co_await NextFrame{};
+  }
+  void OnEnable() override {
+    ++enables;
+    fade = StartCoroutine(Fade());
+  }
+  void OnDisable() override {
+    if (reuse) gameObject()->SetActive(true);
+  }
+};
+
 struct Thrower : Component {
   bool enabledCalled = false;
   void Awake() override { throw std::runtime_error("awake broke"); }
@@ -179,6 +196,20 @@ TEST(EdgesTest, HierarchyChangedWhileItIsBeingDestroyed) {
     rt.Step();
     EXPECT_EQ(rt.objectCount(), 0u);
   }
+}
+
+TEST(EdgesTest, ObjectSwitchedBackOnFromItsOwnOnDisableKeepsItsNewSequences) {
+  Runtime rt;
+  auto* go = GameObject::Create("Voice");
+  auto* r = go->AddComponent<Reused>();
+  go->AddComponent<Counter>();  // a later component of the same object
+  go->SetActive(false);
+  EXPECT_TRUE(go->activeInHierarchy());
+  EXPECT_EQ(r->enables, 2);
+  EXPECT_TRUE(r->fade.IsRunning()) << "the sequence its new OnEnable started";
+  r->reuse = false;
+  go->SetActive(false);
+  EXPECT_FALSE(r->fade.IsRunning());
 }
 
 TEST(EdgesTest, ReloadAskedForWhileTheSceneUnloadsIsTheSameReload) {
