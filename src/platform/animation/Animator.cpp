@@ -53,16 +53,20 @@ float Animator::normalizedTime() const {
   return time_ / std::max(s->clip->length, 1e-4f);
 }
 
+void Animator::Init() {
+  if (initialised_ || !controller) return;
+  initialised_ = true;
+  // Values set before the controller came keep theirs.
+  for (const auto& [name, value] : controller->bools) bools_.try_emplace(name, value);
+  const std::string first = !controller->defaultState.empty() ? controller->defaultState
+                            : controller->states.empty()      ? std::string()
+                                                              : controller->states.front().name;
+  if (current_.empty() && !first.empty()) Enter(first, 0.0f, 0.0f);
+}
+
 void Animator::OnEnable() {
   AnimationSystem::Get()->Add(this);
-  if (!initialised_ && controller) {
-    initialised_ = true;
-    for (const auto& [name, value] : controller->bools) bools_[name] = value;
-    const std::string first = !controller->defaultState.empty() ? controller->defaultState
-                              : controller->states.empty()      ? std::string()
-                                                                : controller->states.front().name;
-    if (current_.empty() && !first.empty()) Enter(first, 0.0f, 0.0f);
-  }
+  Init();
 }
 
 void Animator::OnDisable() {
@@ -84,7 +88,7 @@ void Animator::Play(const std::string& state, int, float normalizedTime) {
     Log::Warning("Animator on " + gameObject()->name + ": no state \"" + state + "\"");
     return;
   }
-  initialised_ = true;
+  Init();
   Enter(state, std::isfinite(normalizedTime) ? normalizedTime : 0.0f, 0.0f);
   Pose();
 }
@@ -129,6 +133,7 @@ void Animator::CheckTransitions() {
 }
 
 void Animator::Advance(float dt) {
+  Init();
   if (!controller || current_.empty()) return;
   dt *= speed;
   const AnimatorState* s = controller->FindState(current_);

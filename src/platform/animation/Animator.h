@@ -91,6 +91,8 @@ class Animator : public Component {
     float alpha = 1.0f;
     bool captured = false;
   };
+  // Takes the controller's defaults once it is known (it is often given after AddComponent).
+  void Init();
   void Enter(const std::string& state, float normalizedTime, float fade);
   void CheckTransitions();
   void Pose();

@@ -114,6 +114,13 @@ std::vector<Line> BreakLines(const Font& font, const std::vector<Run>& runs, flo
           if (k > lineStart) width += font.Kerning(runs[k - 1].cp, runs[k].cp) * fontSize;
         }
         adv = font.GetGlyph(cp).advance / font.bakeSize() * fontSize + (i > lineStart ? font.Kerning(runs[i - 1].cp, cp) * fontSize : 0.0f);
+        // The word that moved down may fill the new line on its own: cut it here as well.
+        if (width + adv > maxWidth && i > lineStart) {
+          lines.push_back({lineStart, i, width});
+          lineStart = i;
+          width = 0.0f;
+          adv = font.GetGlyph(cp).advance / font.bakeSize() * fontSize;
+        }
       } else {
         lines.push_back({lineStart, i, width});
         lineStart = i;

@@ -32,11 +32,24 @@ void PanelController::CaptureRest() {
   restCaptured_ = true;
 }
 
+void PanelController::CatchPresses(bool on) {
+  if (on == !pressesOff_) return;
+  CanvasGroup* g = group();
+  if (on) {
+    g->blocksRaycasts = authoredBlocks_;
+  } else {
+    authoredBlocks_ = g->blocksRaycasts;
+    g->blocksRaycasts = false;
+  }
+  pressesOff_ = !on;
+}
+
 void PanelController::Awake() {
   CaptureRest();
   if (startHidden && !showOnEnable) {
     state_ = PanelState::Hidden;
     group()->alpha = 0.0f;
+    CatchPresses(false);
   }
 }
 
@@ -52,6 +65,7 @@ void PanelController::OnDisable() {
 
 void PanelController::Show() {
   CaptureRest();
+  CatchPresses(true);
   if (!gameObject()->activeSelf()) {
     state_ = PanelState::Showing;
     elapsed_ = 0.0f;
@@ -105,8 +119,10 @@ void PanelController::Complete() {
   if (state_ != PanelState::Hiding) return;
   Apply(1.0f, hideAnimation, false);
   state_ = PanelState::Hidden;
+  CatchPresses(false);
   OnHideFinished.Invoke();
-  if (!IsAlive()) return;
+  // A listener may have shown the panel again (or destroyed it): its on-hide action is void.
+  if (!IsAlive() || state_ != PanelState::Hidden) return;
   switch (onHideAction) {
     case OnHideAction::Nothing:
       break;

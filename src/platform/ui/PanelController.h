@@ -57,11 +57,15 @@ class PanelController : public Component {
   void Complete();
   void CaptureRest();
   CanvasGroup* group();
+  // A hidden panel lets presses through to what lies below it; shown, it catches them as authored.
+  void CatchPresses(bool on);
   PanelState state_ = PanelState::Shown;
   float elapsed_ = 0.0f;
   bool restCaptured_ = false;
   Vector3 restScale_{1.0f};
   Vector2 restPosition_{0.0f};
+  bool pressesOff_ = false;
+  bool authoredBlocks_ = true;
 };
 
 }  // namespace platform

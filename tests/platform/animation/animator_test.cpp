@@ -107,3 +107,34 @@ TEST(AnimatorAlpha, FadeTracksDriveACanvasGroup) {
   rt.StepFrames(40);
   EXPECT_FLOAT_EQ(group->alpha, 1.0f);
 }
+
+// The usual set-up gives the controller after the component is live: the animator must still
+// enter its default state and take the controller's bool defaults, also when a state is played
+// before the first frame.
+TEST(AnimatorSetUp, AControllerGivenAfterAddComponentStartsAndKeepsItsDefaults) {
+  Runtime rt;
+  auto make = [](bool movingByDefault) {
+    auto c = BubbleController();
+    c->AddBool("moving", movingByDefault);
+    return c;
+  };
+  auto* a = GameObject::Create("A");
+  GameObject::Create("Body", a->transform());
+  auto* idle = a->AddComponent<Animator>();
+  idle->controller = make(false);
+  auto* b = GameObject::Create("B");
+  GameObject::Create("Body", b->transform());
+  auto* moving = b->AddComponent<Animator>();
+  moving->controller = make(true);
+  auto* c = GameObject::Create("C");
+  GameObject::Create("Body", c->transform());
+  auto* played = c->AddComponent<Animator>();
+  played->controller = make(true);
+  played->Play("Bubble");
+  rt.StepFrames(1);
+  EXPECT_EQ(idle->currentStateName(), "Idle");
+  EXPECT_TRUE(moving->GetBool("moving"));
+  EXPECT_EQ(moving->currentStateName(), "BubbleStill");
+  EXPECT_TRUE(played->GetBool("moving"));
+  EXPECT_EQ(played->currentStateName(), "Bubble");
+}

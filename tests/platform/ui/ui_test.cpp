@@ -231,6 +231,32 @@ TEST(Text, MeasuringFollowsTextSizeWrappingAndTags) {
   }
 }
 
+// Hostile strings: nothing crashes, wrapped lines stay inside the box, unclosed or broken tags
+// neither swallow text nor leak their colour past a close.
+TEST(Text, HostileStringsWrapInsideTheBoxAndKeepTheirText) {
+  auto font = Font::Default();
+  ASSERT_TRUE(font);
+  const float box = 300.0f;
+  for (const std::string& t :
+       {std::string(), std::string(" "), std::string("I WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"),
+        std::string("Supercalifragilisticexpialidocious animals"), std::string("a WWWWWWWWW WWWWWWWWWWW b"),
+        std::string("<color=#FF0000>unclosed red text that wraps a lot"), std::string("<color=#FF0000 no end"),
+        std::string("<><color=#12>x</color></color>"), std::string("cut \xE2\x80"), std::string("\n\n")}) {
+    TextSettings s;
+    s.fontSize = 40.0f;
+    TextLayoutResult laid = LayoutText(*font, t, s, {box, 200});
+    EXPECT_LE(laid.size.x, box + 0.01f) << t;
+    EXPECT_GE(laid.lineCount, 1) << t;
+    for (const LaidGlyph& g : laid.glyphs) {
+      EXPECT_GE(g.p0.x, -5.5f) << t;  // the distance-field padding (5 units here) may stick out
+      EXPECT_LE(g.p1.x, box + 5.5f) << t;
+    }
+  }
+  EXPECT_EQ(StripRichText("<color=#FF0000 no end"), "<color=#FF0000 no end");
+  EXPECT_EQ(StripRichText("a</color>b<color=#00FF00>c"), "abc");
+  EXPECT_EQ(MeasureText(*font, "", 40.0f).x, 0.0f);
+}
+
 TEST(Text, BadFontFilesAreReportedByName) {
   std::string error;
   EXPECT_FALSE(Font::Load("/nonexistent/font.ttf", error));
@@ -289,6 +315,55 @@ TEST_F(UIFixture, PanelShowsOnActivationAndAnimatesWhilePaused) {
   panel->OnHideFinished += [&] { ++hidden; };
   panel->Hide();
   EXPECT_EQ(hidden, 1);
+}
+
+// Interrupted panels: a hide during a show, a listener that shows the panel again from its
+// hide notification, and a panel left hidden in place, which must let presses through.
+TEST_F(UIFixture, InterruptedPanelsEndInAConsistentState) {
+  RectTransform* r = NewRect("Panel");
+  r->Place({0.5f, 0.5f}, {0, 0}, {800, 800});
+  r->gameObject()->AddComponent<Image>();
+  auto* panel = r->gameObject()->AddComponent<PanelController>();
+  int shown = 0, hidden = 0;
+  panel->OnShowFinished += [&] { ++shown; };
+  panel->OnHideFinished += [&] { ++hidden; };
+  panel->Show();
+  rt->StepFrames(3);
+  panel->Hide();  // before the show has finished
+  rt->StepFrames(30);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(hidden, 1);
+  EXPECT_FALSE(r->gameObject()->activeSelf());
+
+  // Shown again by a listener of the hide: the deactivation must not undo that show.
+  panel->Show();
+  rt->StepFrames(30);
+  bool reshow = true;
+  panel->OnHideFinished += [&] { if (reshow) panel->Show(); };
+  panel->Hide();
+  rt->StepFrames(30);
+  reshow = false;
+  EXPECT_TRUE(r->gameObject()->activeSelf());
+  EXPECT_EQ(panel->state(), PanelState::Shown);
+
+  // Hidden in place (kept for reuse): invisible, so a press there is the game's.
+  panel->onHideAction = OnHideAction::Nothing;
+  panel->Hide();
+  rt->StepFrames(30);
+  ASSERT_TRUE(r->gameObject()->activeSelf());
+  const Vector2 centre{270, 480};
+  Input::QueuePointerDown(centre);
+  rt->Step();
+  EXPECT_TRUE(Input::GetGamePointerDown());
+  Input::QueuePointerUp(centre);
+  rt->Step();
+  panel->Show();
+  rt->StepFrames(30);
+  Input::QueuePointerDown(centre);
+  rt->Step();
+  EXPECT_TRUE(Input::pointerOnUI());
+  Input::QueuePointerUp(centre);
+  rt->Step();
 }
 
 TEST_F(UIFixture, OffScreenIndicatorsClingToTheBorderAndPointAtTheTarget) {
