@@ -78,6 +78,7 @@ struct NavigationWorld::Impl {
   std::vector<ObstacleEntry> obstacles;
   std::vector<int> freeObstacles;
   bool warnedFull = false;
+  bool carveChanged = false;  // the walkable area changed since the last frame
 
   ~Impl() {
     if (MeshData* m = CurrentMesh()) {
@@ -213,6 +214,7 @@ struct NavigationWorld::Impl {
   // ---- obstacles ----
 
   void RemoveCarve(MeshData& m, ObstacleEntry& o) {
+    carveChanged |= o.carved;
     if (o.carved && dtStatusDetail(m.tileCache->removeObstacle(o.ref), DT_BUFFER_TOO_SMALL)) {
       navdetail::FlushTileCache(m);
       m.tileCache->removeObstacle(o.ref);
@@ -239,6 +241,7 @@ struct NavigationWorld::Impl {
       }
       if (dtStatusSucceed(status)) {
         o.carved = true;
+        carveChanged = true;
         return;
       }
       if (!dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
@@ -291,6 +294,16 @@ struct NavigationWorld::Impl {
     for (auto& o : obstacles)
       if (o.obstacle) SyncObstacle(*m, o);
     navdetail::FlushTileCache(*m);  // the crowd must see this frame's carving
+    if (carveChanged) {
+      // An agent whose ground was carved away (or that was put onto a carve) is off the mesh
+      // and the crowd never brings it back: try again where its object stands.
+      carveChanged = false;
+      for (size_t s = 0; s < agents.size(); ++s) {
+        AgentEntry& e = agents[s];
+        if (e.agent && e.idx >= 0 && crowd->getAgent(e.idx)->state == DT_CROWDAGENT_STATE_INVALID)
+          Place(*m, static_cast<int>(s), e.agent->transform()->position());
+      }
+    }
 
     for (size_t s = 0; s < agents.size(); ++s) {
       AgentEntry& e = agents[s];

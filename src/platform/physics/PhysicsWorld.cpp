@@ -13,8 +13,8 @@
 // happens in the broadphase callback, so pairs that can never matter are never formed.
 //
 // Left out: per-child surface materials inside one body (the body uses its first solid
-// collider's material), continuous collision detection, joints, raycasts. A reparenting above a
-// collider's own parent is noticed only when the collider or its parent moves in the hierarchy.
+// collider's material), continuous collision detection, joints, raycasts. A collider's owner is
+// re-checked when it moves or its parent changes; a new body above it marks it itself.
 #include "platform/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -415,6 +415,15 @@ struct PhysicsWorld::Impl {
     return std::fabs(qa.dot(qb)) > btScalar(1) - kEps;
   }
 
+  // The owner's transform is still above `t` (a body added nearer marks the colliders itself).
+  bool StillUnderOwner(const ColliderEntry& e, const Transform* t) const {
+    if (e.body < 0) return FindOwner(t) < 0;
+    const Transform* owner = bodies[e.body].rb->transform();
+    for (const Transform* p = t; p; p = p->parent())
+      if (p == owner) return true;
+    return false;
+  }
+
   void SyncCollider(int slot) {
     ColliderEntry& e = colliders[slot];
     Collider* c = e.collider;
@@ -423,6 +432,8 @@ struct PhysicsWorld::Impl {
     const bool moved = stamp != e.stamp;
     if (t->parent() != e.parent || c->gameObject()->layer != e.layer || c->isTrigger() != e.trigger) e.dirty = true;
     if (!moved && !e.dirty) return;
+    // A reparenting further up moves the collider's world pose too: check it kept its body.
+    if (!e.dirty && !StillUnderOwner(e, t)) e.dirty = true;
     const Vector3 dims = Dimensions(c, AbsScale(t));
     if (dims != e.dims) e.dirty = true;
     e.stamp = stamp;
@@ -663,7 +674,9 @@ struct PhysicsWorld::Impl {
       p->announced = true;
     }
     DeliverSide(ev.a, BodyObject(sa), ev.kind, ev.b);
-    if (Registered(sa, ev.a) && Registered(sb, ev.b)) DeliverSide(ev.b, BodyObject(sb), ev.kind, ev.a);
+    // The contact happened even if the first side's handler ended it (its exit follows), so
+    // the second side hears it too, unless it was itself taken out of the world.
+    if (Registered(sb, ev.b)) DeliverSide(ev.b, BodyObject(sb), ev.kind, ev.a);
   }
 
   // Ends every contact of a collider that leaves the world.

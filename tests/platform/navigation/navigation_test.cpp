@@ -259,3 +259,31 @@ TEST(NavMeshAgentTest, CopiesOfATemplateWalkAndCarve) {
   EXPECT_LT(DistanceXZ(walker->transform()->position(), {5, 0, 0}), 0.2f);
   EXPECT_FLOAT_EQ(walker->GetComponent<NavMeshAgent>()->speed(), 4.0f);
 }
+
+TEST(NavMeshAgentTest, AgentCaughtInACarveOrWarpedOntoOneWalksOnceTheCarveIsGone) {
+  Runtime rt;
+  const Vector3 middle{1.6f, 0, 1.6f};  // a tile corner: the carve below spans 2 x 2 tiles
+  auto* standing = Walker(middle);
+  auto* agent = standing->GetComponent<NavMeshAgent>();
+  rt.Step(kFrame);
+  ASSERT_TRUE(agent->isOnNavMesh());
+  // A carve far wider than the agent lands where it stands; another agent is warped into it.
+  auto* block = GameObject::Create("Block");
+  block->transform()->position(middle);
+  block->AddComponent<NavMeshObstacle>(NavMeshObstacleDef{.shape = NavMeshObstacleShape::Box, .size = {14, 2, 14}});
+  rt.StepFrames(3, kFrame);
+  auto* warped = Walker({30, 0, 0})->GetComponent<NavMeshAgent>();
+  rt.Step(kFrame);
+  EXPECT_FALSE(warped->Warp(middle + Vector3(0.5f, 0, 0)));
+  EXPECT_FALSE(agent->isOnNavMesh());
+
+  block->GetComponent<NavMeshObstacle>()->enabled(false);
+  rt.StepFrames(2, kFrame);
+  for (NavMeshAgent* a : {agent, warped}) {
+    EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_TRUE(a->SetDestination({8, 0, 0}));
+  }
+  rt.StepFrames(480, kFrame);
+  EXPECT_LT(DistanceXZ(standing->transform()->position(), {8, 0, 0}), 1.5f);
+  EXPECT_LT(DistanceXZ(warped->transform()->position(), {8, 0, 0}), 1.5f);
+}

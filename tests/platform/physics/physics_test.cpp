@@ -444,3 +444,73 @@ TEST(ColliderTest, SurfaceMaterialSetsBounceAndSlide) {
   EXPECT_GT(slickSlide, grippySlide * 1.5f);
   EXPECT_GT(grippySlide, 0.5f);
 }
+
+TEST(TriggerTest, StayAtEveryFixedStepEvenWithSeveralStepsInOneFrame) {
+  Runtime rt;
+  auto* volume = Volume();
+  auto* mover = Mover("Mover", 0.0f);
+  Steps(rt, 1);
+  auto* rec = volume->GetComponent<Recorder>();
+  ASSERT_EQ(rec->Count("enter:Mover"), 1);
+  const int before = rec->Count("stay:Mover");
+  rt.Step(3 * kStep + 0.001f);  // a slow frame: three fixed steps
+  EXPECT_EQ(rec->Count("stay:Mover") - before, 3);
+  EXPECT_EQ(mover->GetComponent<Recorder>()->Count("enter:Volume"), 1);
+}
+
+TEST(TriggerTest, HandlersThatDestroyTheOtherOrSwitchOffTheirOwnObject) {
+  // One volume kills what enters it at once; the other switches its own object off.
+  struct Killer : Component {
+    void OnTriggerEnter(Collider* other) override { DestroyImmediate(other->gameObject()); }
+  };
+  struct Quitter : Component {
+    void OnTriggerEnter(Collider*) override { gameObject()->SetActive(false); }
+  };
+  Runtime rt;
+  auto* killer = Volume("Killer");
+  killer->AddComponent<Killer>();
+  auto* quitter = Volume("Quitter");
+  quitter->transform()->position({10, 0, 0});
+  quitter->AddComponent<Quitter>();
+  auto* victim = Mover("Victim", 0.0f);
+  auto* second = Mover("Second", 10.0f);
+  Ref<GameObject> victimRef(victim);
+  Steps(rt, 1);
+  EXPECT_FALSE(victimRef.get());
+  EXPECT_EQ(killer->GetComponent<Recorder>()->Count("exit:Victim"), 1);
+  EXPECT_FALSE(quitter->activeSelf());
+  EXPECT_EQ(second->GetComponent<Recorder>()->Count("enter:Quitter"), 1);
+  EXPECT_EQ(second->GetComponent<Recorder>()->Count("exit:Quitter"), 1);
+  Steps(rt, 3);
+  EXPECT_EQ(rt.GetSystem<PhysicsWorld>()->contactCount(), 0);
+  // Back on where it was: a fresh contact.
+  quitter->SetActive(true);
+  Steps(rt, 1);
+  EXPECT_EQ(second->GetComponent<Recorder>()->Count("enter:Quitter"), 2);
+}
+
+TEST(TriggerTest, ColliderFollowsItsNewBodyWhenAnyAncestorIsReparented) {
+ for (bool worldPositionStays : {false, true}) {
+  SCOPED_TRACE(worldPositionStays);
+  Runtime rt;
+  auto* wall = GameObject::Create("Wall");
+  wall->transform()->position({20, 0, 0});
+  wall->AddComponent<BoxCollider>();
+  auto* first = GameObject::Create("First");
+  first->AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+  auto* second = GameObject::Create("Second");
+  auto* rb2 = second->AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+  auto* onSecond = second->AddComponent<Recorder>();
+  // A model (no body of its own) holding a trigger part, first carried by the first body.
+  auto* model = GameObject::Create("Model", first->transform());
+  auto* part = GameObject::Create("Part", model->transform());
+  auto* trigger = part->AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.5f, .isTrigger = true});
+  Steps(rt, 2);
+  model->transform()->SetParent(second->transform(), worldPositionStays);
+  Steps(rt, 1);
+  second->transform()->position({20, 0, 0});  // carries the model onto the wall
+  Steps(rt, 2);
+  EXPECT_EQ(trigger->attachedRigidbody(), rb2);
+  EXPECT_EQ(onSecond->Count("enter:Wall"), 1) << "the new body hears of the part's contacts";
+ }
+}
