@@ -60,7 +60,9 @@ void PanelController::OnEnable() {
 void PanelController::OnDisable() {
   // Left mid-animation by a deactivation: the next activation starts from rest.
   if (state_ == PanelState::Showing) Apply(1.0f, showAnimation, true), state_ = PanelState::Shown;
-  if (state_ == PanelState::Hiding) state_ = PanelState::Hidden;
+  // Cut off mid-hide (a parent switched off first): the hide is over, so report it and apply
+  // the on-hide action; whoever waits for it would otherwise wait forever.
+  if (state_ == PanelState::Hiding) Complete();
 }
 
 void PanelController::Show() {

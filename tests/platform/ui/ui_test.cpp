@@ -366,6 +366,58 @@ TEST_F(UIFixture, InterruptedPanelsEndInAConsistentState) {
   rt->Step();
 }
 
+// A group that switches itself off before its panels have finished hiding: each panel still
+// reports its hide (a group waits for all of them) and applies its on-hide action.
+TEST_F(UIFixture, PanelsCutOffMidHideStillReportTheirHide) {
+  RectTransform* group = NewRect("Group");
+  struct Case {
+    OnHideAction action;
+    bool activeAfter, aliveAfter;
+  };
+  for (Case c : {Case{OnHideAction::Nothing, true, true}, Case{OnHideAction::Deactivate, false, true},
+                 Case{OnHideAction::Destroy, false, false}}) {
+    group->gameObject()->SetActive(true);
+    RectTransform* r = NewRect("Panel", group->transform());
+    auto* panel = r->gameObject()->AddComponent<PanelController>();
+    panel->onHideAction = c.action;
+    int hidden = 0;
+    panel->OnHideFinished += [&] { ++hidden; };
+    Ref<GameObject> go = r->gameObject();
+    panel->Hide();
+    rt->StepFrames(3);
+    group->gameObject()->SetActive(false);
+    EXPECT_EQ(hidden, 1);
+    rt->Step();
+    group->gameObject()->SetActive(true);
+    rt->Step();
+    EXPECT_EQ(static_cast<bool>(go), c.aliveAfter);
+    if (go) {
+      EXPECT_EQ(go->activeSelf(), c.activeAfter);
+      EXPECT_EQ(panel->state(), PanelState::Hidden);
+      r->gameObject()->SetActive(false);
+    }
+  }
+  // Destroyed mid-hide, at once or at the end of the frame, and a runtime torn down mid-hide.
+  for (bool immediate : {false, true}) {
+    RectTransform* r = NewRect("Doomed");
+    auto* panel = r->gameObject()->AddComponent<PanelController>();
+    panel->onHideAction = OnHideAction::Destroy;
+    int hidden = 0;
+    panel->OnHideFinished += [&] { ++hidden; };
+    panel->Hide();
+    rt->StepFrames(2);
+    Ref<GameObject> go = r->gameObject();
+    if (immediate) DestroyImmediate(r->gameObject());
+    else Destroy(r->gameObject());
+    rt->Step();
+    EXPECT_FALSE(go);
+    EXPECT_LE(hidden, 1);
+  }
+  NewRect("Left")->gameObject()->AddComponent<PanelController>()->Hide();
+  rt->Step();
+  rt.reset();
+}
+
 TEST_F(UIFixture, OffScreenIndicatorsClingToTheBorderAndPointAtTheTarget) {
   auto* camGo = GameObject::Create("Cam");
   camGo->transform()->position({0, 0, -10});
