@@ -81,6 +81,7 @@ void PanelController::Show() {
 
 void PanelController::Hide() {
   CaptureRest();
+  CatchPresses(false);  // a panel on its way out takes no second tap
   if (!gameObject()->activeInHierarchy()) {
     // Nothing can animate on an inactive object: finish at once.
     state_ = PanelState::Hiding;

@@ -366,6 +366,36 @@ TEST_F(UIFixture, InterruptedPanelsEndInAConsistentState) {
   rt->Step();
 }
 
+// A second tap while a panel fades out (a claim button that hides its panel) must not press it
+// again; nor may a button disabled while held click on release.
+TEST_F(UIFixture, HidingPanelsAndDisabledButtonsTakeNoFurtherClicks) {
+  RectTransform* r = NewRect("Result");
+  r->Stretch();
+  auto* panel = r->gameObject()->AddComponent<PanelController>();
+  Button* claim = MakeButton("Claim", {0, 0}, {400, 200}, r->transform());
+  int claims = 0;
+  claim->onClick += [&] { ++claims; panel->Hide(); };
+  rt->Step();
+  const Vector2 centre{270, 480};
+  Tap(centre);
+  ASSERT_EQ(panel->state(), PanelState::Hiding);
+  Tap(centre);
+  EXPECT_EQ(claims, 1);
+
+  Button* b = MakeButton("B", {0, 0}, {400, 200});
+  int clicks = 0;
+  b->onClick += [&] { ++clicks; };
+  rt->StepFrames(30);
+  Input::QueuePointerDown(centre);
+  rt->Step();
+  b->interactable = false;
+  Input::QueuePointerUp(centre);
+  rt->Step();
+  rt->Step();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FLOAT_EQ(b->transform()->localScale().x, 1.0f);
+}
+
 // A group that switches itself off before its panels have finished hiding: each panel still
 // reports its hide (a group waits for all of them) and applies its on-hide action.
 TEST_F(UIFixture, PanelsCutOffMidHideStillReportTheirHide) {
