@@ -27,8 +27,10 @@ void OffScreenIndicator::UpdateIndicator() {
   onScreen_ = p.z >= 0.0f && p.x >= 0.0f && p.x <= w && p.y >= 0.0f && p.y <= h;
   float angle = 0.0f;
   if (!onScreen_) {
-    if (p.z < 0.0f) p = -p;  // behind the camera: mirror, so it points to the right side
     Vector2 c{w * 0.5f, h * 0.5f};
+    // Behind a perspective camera the projection comes out flipped about the centre; an
+    // orthographic picture keeps its directions.
+    if (p.z < 0.0f && !mainCamera->orthographic) p = Vector3{2.0f * c - Vector2(p), p.z};
     Vector2 q = Vector2(p) - c;
     float fx = std::abs(q.x) > 1e-6f ? (c.x - inset) / std::abs(q.x) : 1e9f;
     float fy = std::abs(q.y) > 1e-6f ? (c.y - inset) / std::abs(q.y) : 1e9f;

@@ -479,8 +479,15 @@ TEST_F(UIFixture, OffScreenIndicatorsClingToTheBorderAndPointAtTheTarget) {
   EXPECT_FALSE(onScreen->enabled());
   Vector3 up = arrow->transform()->localRotation() * Vector3{0, 1, 0};
   EXPECT_NEAR(up.x, 1.0f, 1e-3f);
-  // Behind the camera, below it: mirrored, so it shows on the top border.
+  // Behind an orthographic camera, below it: the picture's directions hold, so the bottom border.
   target->transform()->position({0, -30, -100});
   rt->Step();
-  EXPECT_NEAR(r->position().y, 960.0f - 20.0f, 0.5f);
+  EXPECT_NEAR(r->position().y, 20.0f, 0.5f);
+  // Behind a perspective camera the projection flips about the centre: to the right stays right.
+  cam->orthographic = false;
+  target->transform()->position({3, 0, -20});
+  rt->Step();
+  EXPECT_FALSE(ind->isOnScreen());
+  EXPECT_NEAR(r->position().x, 540.0f - 20.0f, 0.5f);
+  EXPECT_NEAR(r->position().y, 480.0f, 0.5f);
 }
