@@ -74,6 +74,7 @@ std::vector<Run> ParseRuns(const std::string& text, const Color& base, bool rich
       }
     }
     uint32_t cp = NextCodepoint(text, i);
+    if (cp == '\r') continue;  // CR LF line ends: the LF breaks the line
     runs.push_back({cp, stack.back()});
   }
   return runs;

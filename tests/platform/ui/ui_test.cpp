@@ -255,6 +255,11 @@ TEST(Text, HostileStringsWrapInsideTheBoxAndKeepTheirText) {
   EXPECT_EQ(StripRichText("<color=#FF0000 no end"), "<color=#FF0000 no end");
   EXPECT_EQ(StripRichText("a</color>b<color=#00FF00>c"), "abc");
   EXPECT_EQ(MeasureText(*font, "", 40.0f).x, 0.0f);
+  // Line ends written as CR LF (texts from data files) break the line and draw nothing more.
+  TextSettings s;
+  TextLayoutResult crlf = LayoutText(*font, "ab\r\ncd", s, {box, 200});
+  EXPECT_EQ(crlf.lineCount, 2);
+  EXPECT_EQ(crlf.glyphs.size(), 4u);
 }
 
 TEST(Text, BadFontFilesAreReportedByName) {
