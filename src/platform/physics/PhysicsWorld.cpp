@@ -116,6 +116,10 @@ struct BodyEntry {
   std::vector<int> solids;  // collider slots, in compound child order
   std::vector<int> owned;   // every collider slot that belongs to this body
   uint64_t stamp = 0;       // transform stamp after our last push or write-back
+  Vector3 localPos{0.0f};   // local pose and parent then
+  Quaternion localRot{1.0f, 0.0f, 0.0f, 0.0f};
+  Transform* parent = nullptr;
+  btVector3 carry{0, 0, 0};  // velocity lent for one step by a moving kinematic ancestor
   int layer = 0;
   bool kinematic = false;
   bool dirty = true;  // rebuild the compound
@@ -542,14 +546,41 @@ struct PhysicsWorld::Impl {
     body->setGravity(d.useGravity && !b.kinematic ? world->getGravity() : btVector3(0, 0, 0));
   }
 
-  void PushBody(int slot) {
+  static void KeepLocal(BodyEntry& b, const Transform* t) {
+    b.localPos = t->localPosition();
+    b.localRot = t->localRotation();
+    b.parent = t->parent();
+  }
+
+  bool UnderKinematicBody(const Transform* t) const {
+    for (const Transform* p = t->parent(); p; p = p->parent())
+      if (auto* rb = p->gameObject()->GetComponent<Rigidbody>(); rb && rb->handle_ >= 0)
+        return bodies[rb->handle_].kinematic;
+    return false;
+  }
+
+  void PushBody(int slot, float dt) {
     BodyEntry& b = bodies[slot];
     Transform* t = b.rb->transform();
     const uint64_t stamp = t->changeStamp();
     if (stamp == b.stamp) return;
     b.stamp = stamp;
-    const btTransform pose = MakeTransform(t->position(), t->rotation());
     btRigidBody* body = b.body.get();
+    if (!b.kinematic && dt > 0 && t->parent() == b.parent && t->localPosition() == b.localPos &&
+        t->localRotation() == b.localRot && UnderKinematicBody(t)) {
+      // Only a kinematic body above moved it. That body pushes what stands on it at its own
+      // speed, so a jump here as well would carry this one twice: ride at that speed instead.
+      const btVector3 from = body->getWorldTransform().getOrigin();
+      b.carry = (ToBt(t->position()) - from) / dt;
+      body->setWorldTransform(btTransform(ToBt(t->rotation()), from));
+      body->setInterpolationWorldTransform(body->getWorldTransform());
+      body->setLinearVelocity(body->getLinearVelocity() + b.carry);
+      body->activate(true);
+      if (b.inWorld) world->updateSingleAabb(body);
+      return;
+    }
+    KeepLocal(b, t);
+    const btTransform pose = MakeTransform(t->position(), t->rotation());
     body->setWorldTransform(pose);
     if (!b.kinematic) {
       // Moved directly: the body jumps there, keeps its velocity and wakes up.
@@ -561,11 +592,16 @@ struct PhysicsWorld::Impl {
 
   void WriteBack(int slot) {
     BodyEntry& b = bodies[slot];
+    if (!b.carry.isZero()) {
+      b.body->setLinearVelocity(b.body->getLinearVelocity() - b.carry);
+      b.carry.setZero();
+    }
     if (b.kinematic || !b.body->isActive()) return;
     const btTransform& pose = b.body->getWorldTransform();
     Transform* t = b.rb->transform();
     t->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     b.stamp = t->changeStamp();
+    KeepLocal(b, t);
   }
 
   // ---- contacts ----
@@ -717,7 +753,7 @@ struct PhysicsWorld::Impl {
 
   // ---- the step ----
 
-  void Prepare() {
+  void Prepare(float dt) {
     if (settingsVersion != Physics::settingsVersion()) {
       world->setGravity(ToBt(Physics::gravity()));
       settingsVersion = Physics::settingsVersion();
@@ -731,12 +767,12 @@ struct PhysicsWorld::Impl {
     for (size_t s = 0; s < bodies.size(); ++s) {
       if (!bodies[s].rb) continue;
       if (bodies[s].dirty) RebuildBody(static_cast<int>(s));
-      PushBody(static_cast<int>(s));
+      PushBody(static_cast<int>(s), dt);
     }
   }
 
   void Step(float dt) {
-    Prepare();
+    Prepare(dt);
     world->stepSimulation(dt, 0, dt);
     for (size_t s = 0; s < bodies.size(); ++s)
       if (bodies[s].rb) WriteBack(static_cast<int>(s));

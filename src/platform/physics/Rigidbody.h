@@ -6,6 +6,7 @@
 // its pose back to its object after every physics step; setting the object's position or
 // rotation directly moves the body there (it keeps its velocity and keeps colliding). A
 // kinematic body is moved only by its object and pushes dynamic bodies it runs into.
+// A dynamic body below a kinematic one that moves rides along with it once (at its speed).
 // Property changes take effect at once, so a body released from kinematic can be given an
 // impulse in the same call.
 #include <cstdint>

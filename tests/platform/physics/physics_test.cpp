@@ -514,3 +514,60 @@ TEST(TriggerTest, ColliderFollowsItsNewBodyWhenAnyAncestorIsReparented) {
   EXPECT_EQ(onSecond->Count("enter:Wall"), 1) << "the new body hears of the part's contacts";
  }
 }
+
+TEST(LayerTest, LayerChangeMidContactEndsAndRestartsIt) {
+  Physics::IgnoreLayerCollision(Physics::kAnimalLayer, 9);
+  {
+    Runtime rt;
+    auto* volume = Volume();
+    auto* mover = Mover("Mover", 0.0f);
+    auto* rec = volume->GetComponent<Recorder>();
+    Steps(rt, 2);
+    ASSERT_EQ(rec->Count("enter:Mover"), 1);
+    volume->layer = 9;
+    Steps(rt, 2);
+    EXPECT_EQ(rec->Count("exit:Mover"), 0) << "layers 9 and 0 still meet";
+    mover->layer = Physics::kAnimalLayer;  // the body's layer now never meets the volume's
+    Steps(rt, 3);
+    EXPECT_EQ(rec->Count("exit:Mover"), 1);
+    EXPECT_EQ(mover->GetComponent<Recorder>()->Count("exit:Volume"), 1);
+    const int stays = rec->Count("stay:Mover");
+    Steps(rt, 2);
+    EXPECT_EQ(rec->Count("stay:Mover"), stays);
+    mover->layer = 0;
+    Steps(rt, 2);
+    EXPECT_EQ(rec->Count("enter:Mover"), 2);
+  }
+  Physics::ResetLayerCollisions();
+}
+
+TEST(RigidbodyTest, DynamicBodyRidesAParentMovedEveryFrame) {
+  // The island steered by setting its position, as a free body and as a kinematic one.
+  for (bool kinematicIsland : {false, true}) {
+    SCOPED_TRACE(kinematicIsland);
+    Runtime rt;
+    auto* island = GameObject::Create("Island");
+    island->AddComponent<Rigidbody>(RigidbodyDef{
+        .useGravity = false,
+        .isKinematic = kinematicIsland,
+        .constraints = RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY});
+    auto* deck = GameObject::Create("Deck", island->transform());
+    deck->transform()->localPosition({0, -0.5f, 0});
+    deck->AddComponent<BoxCollider>(BoxColliderDef{.size = {10, 1, 10}});
+    auto* animal = GameObject::Create("Animal", island->transform());
+    animal->transform()->localPosition({1, 1.05f, 0});
+    animal->AddComponent<CapsuleCollider>();
+    animal->AddComponent<Rigidbody>(RigidbodyDef{.constraints = RigidbodyConstraints::FreezeRotation});
+    Steps(rt, 30);
+    EXPECT_NEAR(animal->transform()->localPosition().y, 1.0f, 0.1f) << "at rest before the island moves";
+    for (int i = 0; i < 150; ++i) {
+      island->transform()->position(island->transform()->position() + Vector3(0.05f, 0, 0.02f));
+      rt.Step(kStep);
+    }
+    EXPECT_NEAR(island->transform()->position().x, 7.5f, 0.05f);
+    const Vector3 local = animal->transform()->localPosition();
+    EXPECT_NEAR(local.x, 1.0f, 0.2f) << "carried along once, not left behind or dragged ahead";
+    EXPECT_NEAR(local.y, 1.0f, 0.1f) << "stands on the deck";
+    EXPECT_NEAR(local.z, 0.0f, 0.2f);
+  }
+}
