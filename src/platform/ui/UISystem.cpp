@@ -195,6 +195,8 @@ Graphic* UISystem::Raycast(const Vector2& screen) {
     Graphic* g = it->graphic;
     RectTransform* rt = it->rect;
     if (!g->raycastTarget || !rt) continue;
+    // Destroyed or switched off since the last layout (earlier in this frame).
+    if (!g->IsAlive() || !rt->IsAlive() || !g->isActiveAndEnabled()) continue;
     const auto& l = rt->layout();
     if (!l.blocksRaycasts) continue;
     if (l.clip.z >= l.clip.x &&

@@ -371,6 +371,16 @@ TEST_F(UIFixture, InterruptedPanelsEndInAConsistentState) {
   rt->Step();
 }
 
+// Game code asks whether the pointer is over the UI after a target was destroyed this frame.
+TEST_F(UIFixture, RaycastsAfterATargetIsDestroyedInTheFrame) {
+  Button* b = MakeButton("Gone", {0, 0}, {400, 400});
+  rt->Step();
+  const Vector2 centre{270, 480};
+  ASSERT_TRUE(UISystem::Get()->IsPointerOverUI(centre));
+  DestroyImmediate(b->gameObject());
+  EXPECT_FALSE(UISystem::Get()->IsPointerOverUI(centre));
+}
+
 // A second tap while a panel fades out (a claim button that hides its panel) must not press it
 // again; nor may a button disabled while held click on release.
 TEST_F(UIFixture, HidingPanelsAndDisabledButtonsTakeNoFurtherClicks) {
