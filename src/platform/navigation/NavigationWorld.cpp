@@ -49,7 +49,7 @@ struct AgentEntry {
 
 struct ObstacleEntry {
   NavMeshObstacle* obstacle = nullptr;
-  dtObstacleRef ref = 0;
+  std::vector<dtObstacleRef> refs;  // pieces: the tile cache carves at most 8 tiles per obstacle
   bool carved = false;
   bool dirty = true;
   uint64_t stamp = 0;
@@ -108,7 +108,7 @@ struct NavigationWorld::Impl {
     if (!reattach) return;
     for (auto& o : obstacles) {
       o.carved = false;
-      o.ref = 0;
+      o.refs.clear();
       o.dirty = true;
     }
     for (size_t i = 0; i < agents.size(); ++i)
@@ -215,12 +215,33 @@ struct NavigationWorld::Impl {
 
   void RemoveCarve(MeshData& m, ObstacleEntry& o) {
     carveChanged |= o.carved;
-    if (o.carved && dtStatusDetail(m.tileCache->removeObstacle(o.ref), DT_BUFFER_TOO_SMALL)) {
-      navdetail::FlushTileCache(m);
-      m.tileCache->removeObstacle(o.ref);
-    }
+    for (dtObstacleRef ref : o.refs)
+      if (dtStatusDetail(m.tileCache->removeObstacle(ref), DT_BUFFER_TOO_SMALL)) {
+        navdetail::FlushTileCache(m);
+        m.tileCache->removeObstacle(ref);
+      }
     o.carved = false;
-    o.ref = 0;
+    o.refs.clear();
+  }
+
+  // Adds one tile-cache obstacle, making room in the request queue once if it is full.
+  bool AddPiece(MeshData& m, ObstacleEntry& o, const float* at, const float* half, float yaw, float radius) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      dtObstacleRef ref = 0;
+      const dtStatus status = half ? m.tileCache->addBoxObstacle(at, half, yaw, &ref)
+                                   : m.tileCache->addObstacle(at, radius, 3.0f, &ref);
+      if (dtStatusSucceed(status)) {
+        o.refs.push_back(ref);
+        return true;
+      }
+      if (!dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
+        Log::Warning("navigation: cannot carve the obstacle on '" + o.obstacle->gameObject()->name +
+                     "' (too many obstacles)");
+        return false;
+      }
+      navdetail::FlushTileCache(m);
+    }
+    return false;
   }
 
   void Carve(MeshData& m, ObstacleEntry& o) {
@@ -229,28 +250,29 @@ struct NavigationWorld::Impl {
     const float limit = NavMesh::settings().halfExtent;
     const float reach = std::max({o.dims.x, o.dims.z, o.dims.y}) + inflate;
     if (std::fabs(o.at.x) - reach > limit || std::fabs(o.at.z) - reach > limit) return;  // touches no tile
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      dtStatus status;
-      if (d.shape == NavMeshObstacleShape::Box) {
-        float center[3] = {o.at.x, 0.0f, o.at.z};
-        float half[3] = {o.dims.x + inflate, 2.0f, o.dims.z + inflate};
-        status = m.tileCache->addBoxObstacle(center, half, o.yaw, &o.ref);
-      } else {
-        float bottom[3] = {o.at.x, -1.5f, o.at.z};
-        status = m.tileCache->addObstacle(bottom, o.dims.x + inflate, 3.0f, &o.ref);
-      }
-      if (dtStatusSucceed(status)) {
-        o.carved = true;
-        carveChanged = true;
-        return;
-      }
-      if (!dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
-        Log::Warning("navigation: cannot carve the obstacle on '" + o.obstacle->gameObject()->name +
-                     "' (too many obstacles)");
-        return;
-      }
-      navdetail::FlushTileCache(m);
+    if (d.shape == NavMeshObstacleShape::Box) {
+      // Pieces no wider than half a tile touch at most 2 x 2 tiles at any angle.
+      const dtTileCacheParams* tp = m.tileCache->getParams();
+      const float piece = 0.5f * static_cast<float>(tp->width) * tp->cs;
+      const float hx = o.dims.x + inflate, hz = o.dims.z + inflate;
+      const int nx = std::max(1, static_cast<int>(std::ceil(2.0f * hx / piece)));
+      const int nz = std::max(1, static_cast<int>(std::ceil(2.0f * hz / piece)));
+      const float half[3] = {hx / static_cast<float>(nx), 2.0f, hz / static_cast<float>(nz)};
+      const float c = std::cos(o.yaw), sn = std::sin(o.yaw);
+      for (int i = 0; i < nx; ++i)
+        for (int k = 0; k < nz; ++k) {
+          // Piece centre in the box's frame, turned by the box's heading (x right, z forward).
+          const float lx = -hx + half[0] * static_cast<float>(2 * i + 1);
+          const float lz = -hz + half[2] * static_cast<float>(2 * k + 1);
+          const float at[3] = {o.at.x + lx * c + lz * sn, 0.0f, o.at.z - lx * sn + lz * c};
+          if (!AddPiece(m, o, at, half, o.yaw, 0.0f)) break;
+        }
+    } else {
+      const float bottom[3] = {o.at.x, -1.5f, o.at.z};
+      AddPiece(m, o, bottom, nullptr, 0.0f, o.dims.x + inflate);
     }
+    o.carved = !o.refs.empty();
+    carveChanged |= o.carved;
   }
 
   void SyncObstacle(MeshData& m, ObstacleEntry& o) {

@@ -287,3 +287,43 @@ TEST(NavMeshAgentTest, AgentCaughtInACarveOrWarpedOntoOneWalksOnceTheCarveIsGone
   EXPECT_LT(DistanceXZ(standing->transform()->position(), {8, 0, 0}), 1.5f);
   EXPECT_LT(DistanceXZ(warped->transform()->position(), {8, 0, 0}), 1.5f);
 }
+
+TEST(NavMeshAgentTest, StandingAnimalSwapsItsObstacleForItsAgentInOneCall) {
+  // A fighter stands carving (agent off), then walks again: obstacle off and agent on at once.
+  Runtime rt;
+  auto* animal = Walker({2, 0, 2});
+  auto* agent = animal->GetComponent<NavMeshAgent>();
+  auto* obstacle = animal->AddComponent<NavMeshObstacle>(
+      NavMeshObstacleDef{.shape = NavMeshObstacleShape::Cylinder, .radius = 0.6f, .height = 1.0f});
+  obstacle->enabled(false);
+  rt.Step(kFrame);
+  agent->enabled(false);
+  obstacle->enabled(true);
+  rt.StepFrames(2, kFrame);
+  ASSERT_TRUE(obstacle->isCarving());
+  obstacle->enabled(false);
+  agent->enabled(true);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_LT(DistanceXZ(animal->transform()->position(), {2, 0, 2}), 0.05f) << "starts where it stands";
+  EXPECT_TRUE(agent->SetDestination({8, 0, 2}));
+  rt.StepFrames(180, kFrame);
+  EXPECT_LT(DistanceXZ(animal->transform()->position(), {8, 0, 2}), 0.3f);
+}
+
+TEST(NavMeshObstacleTest, ObstacleWiderThanManyTilesCarvesAllOfItsLength) {
+  Runtime rt;
+  for (float yaw : {0.0f, 30.0f}) {
+    SCOPED_TRACE(yaw);
+    auto* wall = GameObject::Create("LongWall");
+    wall->transform()->eulerAngles({0, yaw, 0});
+    wall->AddComponent<NavMeshObstacle>(NavMeshObstacleDef{.shape = NavMeshObstacleShape::Box, .size = {4, 2, 60}});
+    rt.Step(kFrame);
+    std::vector<Vector3> corners;
+    NavMesh::CalculatePath({-12, 0, 0}, {12, 0, 0}, corners);
+    float furthest = 0.0f;
+    for (const Vector3& c : corners) furthest = std::max(furthest, std::hypot(c.x, c.z));
+    EXPECT_GT(furthest, 29.0f) << "goes round an end of the wall, " << corners.size() << " corners";
+    Destroy(wall);
+    rt.StepFrames(2, kFrame);
+  }
+}
