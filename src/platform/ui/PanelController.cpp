@@ -82,8 +82,9 @@ void PanelController::Show() {
 void PanelController::Hide() {
   CaptureRest();
   CatchPresses(false);  // a panel on its way out takes no second tap
-  if (!gameObject()->activeInHierarchy()) {
-    // Nothing can animate on an inactive object: finish at once.
+  if (state_ == PanelState::Hiding) return;  // already on its way: no jump back into view
+  if (state_ == PanelState::Hidden || !gameObject()->activeInHierarchy()) {
+    // Already out of view, or nothing can animate on an inactive object: finish at once.
     state_ = PanelState::Hiding;
     Complete();
     return;

@@ -362,6 +362,14 @@ TEST_F(UIFixture, InterruptedPanelsEndInAConsistentState) {
   EXPECT_TRUE(Input::GetGamePointerDown());
   Input::QueuePointerUp(centre);
   rt->Step();
+  // Hidden again (a group hides all its panels): no flash back into view, and it still reports.
+  auto* group = r->gameObject()->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(group);
+  const int before = hidden;
+  panel->Hide();
+  rt->Step();
+  EXPECT_LT(group->alpha, 0.01f);
+  EXPECT_EQ(hidden, before + 1);
   panel->Show();
   rt->StepFrames(30);
   Input::QueuePointerDown(centre);
@@ -369,6 +377,13 @@ TEST_F(UIFixture, InterruptedPanelsEndInAConsistentState) {
   EXPECT_TRUE(Input::pointerOnUI());
   Input::QueuePointerUp(centre);
   rt->Step();
+  // A second hide while hiding carries on from where the first one is.
+  panel->Hide();
+  rt->StepFrames(6);
+  const float fading = group->alpha;
+  panel->Hide();
+  rt->Step();
+  EXPECT_LE(group->alpha, fading);
 }
 
 // Game code asks whether the pointer is over the UI after a target was destroyed this frame.
