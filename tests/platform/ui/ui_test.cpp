@@ -384,6 +384,9 @@ TEST_F(UIFixture, InterruptedPanelsEndInAConsistentState) {
   panel->Hide();
   rt->Step();
   EXPECT_LE(group->alpha, fading);
+  // The panel is still hiding when the runtime goes; its listeners use this test's locals.
+  panel->OnShowFinished.Clear();
+  panel->OnHideFinished.Clear();
 }
 
 // Game code asks whether the pointer is over the UI after a target was destroyed this frame.
