@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl1 libgles2 mesa-utils
   fonts-comfortaa fonts-quicksand
+  clang-14
 )
 
 missing=()
