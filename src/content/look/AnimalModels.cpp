@@ -10,6 +10,7 @@
 #include "content/look/ModelKit.h"
 #include "content/look/Palette.h"
 #include "platform/core/Log.h"
+#include "platform/render/LODGroup.h"
 #include "platform/render/Renderer.h"
 
 namespace content::look {
@@ -19,24 +20,36 @@ namespace {
 namespace p = palette;
 using V = Vector3;
 
+// Parts smaller than this (largest extent, model units) are left out of the far model.
+constexpr float kFarMinPart = 0.1f;
+
 struct Kit {
-  Transform* body;
+  PartList* parts;
   Team team;
-  Transform* part(const char* name, Shape s, const Color& c, V pos, V scale, V euler = V{0.0f}) const {
-    return Part(body, name, s, c, pos, scale, euler);
+  // A part on "Body" in both models, or only in the close one when it is small.
+  void part(const char* name, Shape s, const Color& c, V pos, V scale, V euler = V{0.0f}) const {
+    const float size = std::max({scale.x, scale.y, scale.z});
+    parts->Add(name, s, c, pos, scale, euler, size >= kFarMinPart ? PartList::kBoth : PartList::kClose);
   }
-  // Eyes at +-x; the pupils look forward. Enemy eyes get a red glint.
+  void part(const char* name, Shape s, const Color& c, V pos, V scale, V euler, uint8_t levels) const {
+    parts->Add(name, s, c, pos, scale, euler, levels);
+  }
+  // Eyes at +-x; the pupils look forward. Enemy eyes get a red glint. Far away an eye is one dark
+  // dot: the face still reads, for a fraction of the triangles.
   void eyes(float x, float y, float z, float size) const {
     for (float sx : {-1.0f, 1.0f}) {
-      part("Eye", Shape::Sphere, p::kEyeWhite, {sx * x, y, z}, V{size});
-      part("Pupil", Shape::Sphere, p::kPupil, {sx * x, y, z + size * 0.32f}, V{size * 0.6f});
+      part("Eye", Shape::Sphere, p::kEyeWhite, {sx * x, y, z}, V{size}, V{0.0f}, PartList::kClose);
+      part("Pupil", Shape::Sphere, p::kPupil, {sx * x, y, z + size * 0.32f}, V{size * 0.6f}, V{0.0f}, PartList::kClose);
+      part("FarEye", Shape::Sphere, p::kPupil, {sx * x, y, z + size * 0.1f}, V{size * 0.85f}, V{0.0f}, PartList::kFar);
       if (team == Team::Enemy) {
-        part("Glint", Shape::Sphere, p::kRed, {sx * x, y + size * 0.1f, z + size * 0.55f}, V{size * 0.22f});
+        part("Glint", Shape::Sphere, p::kRed, {sx * x, y + size * 0.1f, z + size * 0.55f}, V{size * 0.22f}, V{0.0f},
+             PartList::kClose);
         // Angry brows slant down towards the middle.
         part("Brow", Shape::Box, p::kBlack, {sx * x, y + size * 0.62f, z + size * 0.2f}, {size * 1.1f, size * 0.22f, size * 0.3f},
-             {0.0f, 0.0f, sx * 28.0f});
+             {0.0f, 0.0f, sx * 28.0f}, PartList::kClose);
       } else {
-        part("Glint", Shape::Sphere, p::kEyeWhite, {sx * x + size * 0.12f, y + size * 0.15f, z + size * 0.55f}, V{size * 0.2f});
+        part("Glint", Shape::Sphere, p::kEyeWhite, {sx * x + size * 0.12f, y + size * 0.15f, z + size * 0.55f}, V{size * 0.2f},
+             V{0.0f}, PartList::kClose);
       }
     }
   }
@@ -52,26 +65,34 @@ struct Kit {
     part(name, Shape::Cylinder, c, (a + b) * 0.5f, {thick, len, thick}, {tilt, swing, 0.0f});
     part(name, Shape::Sphere, c, b, V{thick});
   }
+  // The collar tells the sides apart at any distance, so the far model keeps it whatever its size.
   void collar(float y, float z, float radius, float tilt = 0.0f) const {
     const Color c = team == Team::Ally ? p::kAlly : p::kEnemy;
-    part("Collar", Shape::Cylinder, c, {0.0f, y, z}, {radius * 2.0f, radius * 0.35f, radius * 2.0f}, {tilt, 0.0f, 0.0f});
-    part("Tag", Shape::Sphere, p::kGold, {0.0f, y - radius * 0.25f, z + radius * 0.95f}, V{radius * 0.45f});
+    part("Collar", Shape::Cylinder, c, {0.0f, y, z}, {radius * 2.0f, radius * 0.35f, radius * 2.0f}, {tilt, 0.0f, 0.0f},
+         PartList::kBoth);
+    part("Tag", Shape::Sphere, p::kGold, {0.0f, y - radius * 0.25f, z + radius * 0.95f}, V{radius * 0.45f}, V{0.0f},
+         PartList::kClose);
   }
   void legs4(const Color& c, float x, float zFront, float zBack, float height, float thick,
              const Color& hoof = Color{-1.0f}) const {
     for (float sx : {-1.0f, 1.0f})
       for (float z : {zFront, zBack}) {
         part("Leg", Shape::Cylinder, c, {sx * x, height * 0.5f, z}, {thick, height, thick});
-        if (hoof.r >= 0.0f) part("Hoof", Shape::Cylinder, hoof, {sx * x, height * 0.08f, z}, {thick * 1.1f, height * 0.16f, thick * 1.1f});
+        if (hoof.r >= 0.0f)
+          part("Hoof", Shape::Cylinder, hoof, {sx * x, height * 0.08f, z}, {thick * 1.1f, height * 0.16f, thick * 1.1f}, V{0.0f},
+               PartList::kClose);
       }
   }
   // Rings around an ellipsoid body (stripes), sized to its cross-section at each z.
+  // Every other one is on the far model too: fewer stripes still say "striped".
   void stripes(V centre, V bodyScale, const std::vector<float>& zs, const Color& c, float width) const {
-    for (float z : zs) {
+    for (size_t i = 0; i < zs.size(); ++i) {
+      const float z = zs[i];
       float k = 1.0f - (z / (bodyScale.z * 0.5f)) * (z / (bodyScale.z * 0.5f));
       if (k <= 0.05f) continue;
       float f = std::sqrt(k) * 1.03f;
-      part("Stripe", Shape::Sphere, c, {centre.x, centre.y, centre.z + z}, {bodyScale.x * f, bodyScale.y * f, width});
+      part("Stripe", Shape::Sphere, c, {centre.x, centre.y, centre.z + z}, {bodyScale.x * f, bodyScale.y * f, width}, V{0.0f},
+           i % 2 == 0 ? PartList::kBoth : PartList::kClose);
     }
   }
 };
@@ -98,7 +119,7 @@ void Sheep(const Kit& k) {
                      {0, 0.8f, 0}, {0, 0.55f, -0.4f}, {0.3f, 0.45f, 0}, {-0.3f, 0.45f, 0}};
   for (const V& q : puffs) k.part("Puff", Shape::Sphere, p::kOffWhite, q, V{0.38f});
   k.part("Head", Shape::Sphere, p::kGreyDark, {0, 0.62f, 0.5f}, {0.32f, 0.36f, 0.4f});
-  k.part("Tuft", Shape::Sphere, p::kWhite, {0, 0.82f, 0.47f}, V{0.24f});
+  k.part("Tuft", Shape::Sphere, p::kWhite, {0, 0.82f, 0.47f}, V{0.24f}, V{0.0f}, PartList::kClose);
   for (float s : {-1.0f, 1.0f}) k.part("Ear", Shape::Sphere, p::kGreyDark, {s * 0.21f, 0.68f, 0.45f}, {0.22f, 0.07f, 0.11f}, {0, 0, s * -15});
   k.legs4(p::kGreyDark, 0.2f, 0.26f, -0.26f, 0.32f, 0.1f);
   k.eyes(0.1f, 0.68f, 0.66f, 0.08f);
@@ -189,7 +210,10 @@ void BigCat(const Kit& k, const Color& fur, float size, bool tiger) {
     const V spots[] = {{0.1f, 0.72f, 0.25f}, {-0.12f, 0.71f, 0.1f}, {0.05f, 0.74f, -0.05f}, {-0.06f, 0.73f, -0.25f},
                        {0.12f, 0.7f, -0.3f}, {0.16f, 0.64f, 0.05f}, {-0.16f, 0.64f, -0.1f}, {0.0f, 0.73f, 0.1f},
                        {-0.1f, 0.7f, 0.3f}, {0.16f, 0.62f, 0.28f}, {-0.17f, 0.62f, 0.2f}, {0.07f, 0.72f, -0.38f}};
-    for (const V& q : spots) k.part("Spot", Shape::Sphere, p::kBrownDark, {s(q.x), s(q.y), s(q.z)}, {s(0.08f), s(0.035f), s(0.08f)});
+    // Spots are what tells a cheetah from a yellow dog, so the far model keeps every other one.
+    for (size_t i = 0; i < std::size(spots); ++i)
+      k.part("Spot", Shape::Sphere, p::kBrownDark, {s(spots[i].x), s(spots[i].y), s(spots[i].z)}, {s(0.08f), s(0.035f), s(0.08f)},
+             V{0.0f}, i % 2 == 0 ? PartList::kBoth : PartList::kClose);
   }
   k.part("Head", Shape::Sphere, fur, {0, s(0.76f), s(0.56f)}, V{s(tiger ? 0.42f : 0.34f)});
   k.part("Muzzle", Shape::Sphere, p::kWhite, {0, s(0.69f), s(tiger ? 0.74f : 0.7f)}, {s(0.22f), s(0.15f), s(0.14f)});
@@ -199,8 +223,10 @@ void BigCat(const Kit& k, const Color& fur, float size, bool tiger) {
     if (!tiger) k.part("Tear", Shape::Box, p::kBlack, {sx * s(0.07f), s(0.72f), s(0.7f)}, {s(0.02f), s(0.1f), s(0.02f)}, {0, 0, sx * 10});
   }
   if (tiger) {
-    k.part("HeadStripe", Shape::Box, p::kBlack, {0, s(0.97f), s(0.56f)}, {s(0.05f), s(0.02f), s(0.2f)});
-    for (float sx : {-1.0f, 1.0f}) k.part("CheekStripe", Shape::Box, p::kBlack, {sx * s(0.2f), s(0.76f), s(0.6f)}, {s(0.05f), s(0.03f), s(0.12f)});
+    k.part("HeadStripe", Shape::Box, p::kBlack, {0, s(0.97f), s(0.56f)}, {s(0.05f), s(0.02f), s(0.2f)}, V{0.0f}, PartList::kClose);
+    for (float sx : {-1.0f, 1.0f})
+      k.part("CheekStripe", Shape::Box, p::kBlack, {sx * s(0.2f), s(0.76f), s(0.6f)}, {s(0.05f), s(0.03f), s(0.12f)}, V{0.0f},
+             PartList::kClose);
   }
   k.legs4(fur, s(0.13f), s(0.32f), s(-0.3f), s(tiger ? 0.38f : 0.44f), s(tiger ? 0.12f : 0.08f));
   // The tail droops from the rump, sweeps low to one side and lifts a little at the black tip:
@@ -225,7 +251,7 @@ void Elephant(const Kit& k) {
   k.part("Head", Shape::Sphere, p::kGrey, {0, 1.15f, 0.74f}, {0.76f, 0.76f, 0.7f});
   for (float s : {-1.0f, 1.0f}) {
     k.part("Ear", Shape::Sphere, p::kGreyLight, {s * 0.5f, 1.18f, 0.6f}, {0.12f, 0.74f, 0.62f}, {0, s * 25, 0});
-    k.part("EarInner", Shape::Sphere, p::kPink, {s * 0.53f, 1.16f, 0.64f}, {0.06f, 0.52f, 0.42f}, {0, s * 25, 0});
+    k.part("EarInner", Shape::Sphere, p::kPink, {s * 0.53f, 1.16f, 0.64f}, {0.06f, 0.52f, 0.42f}, {0, s * 25, 0}, PartList::kClose);
     k.part("Tusk", Shape::Cone, p::kIvory, {s * 0.16f, 0.84f, 1.05f}, {0.09f, 0.32f, 0.09f}, {70, 0, 0});
   }
   k.part("Trunk1", Shape::Cylinder, p::kGrey, {0, 0.95f, 1.05f}, {0.22f, 0.36f, 0.22f}, {30, 0, 0});
@@ -411,6 +437,17 @@ float ShadowRadius(const std::string& species) {
   return it != r.end() ? it->second : 0.5f;
 }
 
+// The far model's pivot moves as "Body" does: every track of a clip is repeated for it.
+platform::AnimationClipPtr BothModels(platform::AnimationClipPtr clip) {
+  const size_t n = clip->tracks.size();
+  for (size_t i = 0; i < n; ++i) {
+    platform::AnimationTrack copy = clip->tracks[i];
+    copy.path = "Far";
+    clip->tracks.push_back(std::move(copy));
+  }
+  return clip;
+}
+
 }  // namespace
 
 const std::vector<std::string>& SpeciesNames() {
@@ -422,17 +459,44 @@ const std::vector<std::string>& SpeciesNames() {
 
 bool HasSpeciesModel(const std::string& species) { return Builders().count(species) > 0; }
 
+namespace {
+
+struct ModelMeshes {
+  platform::MeshPtr close, far;
+};
+
+// The merged meshes of a species and side, built once and shared by every copy of the model.
+const ModelMeshes& MeshesOf(const std::string& species, Team team) {
+  static std::map<std::pair<std::string, Team>, ModelMeshes> cache;
+  auto [it, added] = cache.try_emplace({species, team});
+  if (!added) return it->second;
+  PartList parts;
+  Kit kit{&parts, team};
+  auto builder = Builders().find(species);
+  (builder != Builders().end() ? builder->second : Pig)(kit);
+  const std::string name = species + (team == Team::Ally ? "_Ally" : "_Enemy");
+  it->second = {parts.Merge(Detail::Close, name), parts.Merge(Detail::Far, name + "_Far")};
+  return it->second;
+}
+
+platform::MeshRenderer* ModelRenderer(GameObject* go, platform::MeshPtr mesh) {
+  auto* r = go->AddComponent<platform::MeshRenderer>();
+  r->mesh = std::move(mesh);
+  r->sharedMaterial = SharedMaterial(Color{1.0f});  // the colours are in the mesh
+  return r;
+}
+
+}  // namespace
+
 GameObject* BuildSpeciesModel(const std::string& species, Team team, Transform* parent) {
+  if (!HasSpeciesModel(species)) platform::Log::Warning("no model for the species \"" + species + "\"; using a plain creature");
+  const ModelMeshes& meshes = MeshesOf(species, team);
   GameObject* root = GameObject::Create(species + (team == Team::Ally ? "_Ally" : "_Enemy"), parent);
-  Transform* body = Pivot(root->transform(), "Body", Vector3{0.0f});
-  Kit kit{body, team};
-  auto it = Builders().find(species);
-  if (it != Builders().end()) {
-    it->second(kit);
-  } else {
-    platform::Log::Warning("no model for the species \"" + species + "\"; using a plain creature");
-    Pig(kit);
-  }
+  platform::MeshRenderer* close = ModelRenderer(Pivot(root->transform(), "Body", Vector3{0.0f})->gameObject(), meshes.close);
+  platform::MeshRenderer* far = ModelRenderer(Pivot(root->transform(), "Far", Vector3{0.0f})->gameObject(), meshes.far);
+  auto* lod = root->AddComponent<platform::LODGroup>();
+  lod->size = 1.0f;  // the models' unit, whatever the species: a herd switches at one zoom
+  lod->lods = {platform::LOD{kFarModelScreenHeight, {close}}, platform::LOD{0.0f, {far}}};
   auto* shadow = root->AddComponent<platform::BlobShadow>();
   shadow->radius = ShadowRadius(species);
   return root;
@@ -443,11 +507,11 @@ platform::AnimatorControllerPtr AnimalController() {
     using namespace platform;
     auto ctl = std::make_shared<AnimatorController>();
     ctl->name = "Animal";
-    ctl->AddState("Idle", clips::Bob(0.04f, 1.4f, "Body"));
-    ctl->AddState("Move", clips::Hop(0.14f, 0.36f, "Body"));
-    ctl->AddState("Attack", clips::Lunge(0.3f, 0.35f, "Body"));
-    ctl->AddState("Hit", clips::Squash(0.25f, 0.25f, "Body"));
-    ctl->AddState("Dead", clips::Splash(1.2f, 1.0f, "Body"));
+    ctl->AddState("Idle", BothModels(clips::Bob(0.04f, 1.4f, "Body")));
+    ctl->AddState("Move", BothModels(clips::Hop(0.14f, 0.36f, "Body")));
+    ctl->AddState("Attack", BothModels(clips::Lunge(0.3f, 0.35f, "Body")));
+    ctl->AddState("Hit", BothModels(clips::Squash(0.25f, 0.25f, "Body")));
+    ctl->AddState("Dead", BothModels(clips::Splash(1.2f, 1.0f, "Body")));
     ctl->AddBool("isMoving");
     ctl->AddTrigger("attack");
     ctl->AddTrigger("hit");

@@ -1,8 +1,11 @@
 #pragma once
 // Low-poly models of the 19 species, built from primitives. Every model has the same shape of
-// hierarchy: a root (at the feet, facing +Z) whose first child "Body" is what animations move,
-// with all the coloured parts below it, and a blob shadow on the root. The ally form wears a blue
-// collar; the enemy form a red one, angry brows and a red glint in the eyes.
+// hierarchy: a root (at the feet, facing +Z) with a blob shadow and a level-of-detail group, whose
+// first child "Body" is what animations move and draws the close model (all its coloured parts
+// merged into one mesh), and whose second child "Far" draws the far model (fewer parts, fewer
+// facets, same silhouette and colours). Switching the group off and deactivating every child but
+// the first leaves the close model alone. The ally form wears a blue collar; the enemy form a red
+// one, angry brows and a red glint in the eyes.
 #include <string>
 #include <vector>
 
@@ -16,6 +19,13 @@ const std::vector<std::string>& SpeciesNames();
 bool HasSpeciesModel(const std::string& species);
 
 enum class Team { Ally, Enemy };
+
+// The far model shows once one model unit (about an animal's height) is less than this share of
+// the screen's height (48 pixels of a 1920-pixel screen), the same for every species. With the
+// orthographic game camera that is a zoom: at the layout's animal scale of 2.5 the switch comes
+// past an orthographic size of 50, beyond the play zooms of 25 to 45 (the layout frames at 27 to
+// 34); a map-wide view over a big herd draws far models.
+inline constexpr float kFarModelScreenHeight = 0.025f;
 
 // Builds the model under `parent` (nullptr: at the scene root). Unknown species get a plain
 // placeholder creature and a logged warning. The root is named "<Species>_<Ally|Enemy>".

@@ -103,8 +103,8 @@ TEST(RenderBatching, TwoHundredAnimalsDrawInFewCalls) {
   }
   rt.Step();
   const RenderStats& stats = RenderSystem::Get()->CountFrame();
-  EXPECT_GT(stats.instances, 200 * 10);  // every part of every animal is drawn...
-  EXPECT_LT(stats.drawCalls, 60);        // ...in a handful of instanced batches
+  EXPECT_EQ(stats.instances, 200);  // every animal is drawn, each as one merged mesh of one level...
+  EXPECT_LT(stats.drawCalls, 60);   // ...in a few instanced batches (one per species and side)
   EXPECT_EQ(stats.culled, 0);
 }
 
