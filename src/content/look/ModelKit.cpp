@@ -27,6 +27,7 @@ platform::MeshPtr MeshOf(Shape shape) {
   }
   return m::UnitBox();
 }
+
 // Unit shapes by segment count, one mesh each per process.
 platform::MeshPtr UnitShape(Shape shape, int segments, int rings) {
   namespace m = platform::meshes;
@@ -45,7 +46,7 @@ platform::MeshPtr UnitShape(Shape shape, int segments, int rings) {
 
 // Segment counts by level and by the size of the part's round outline, in model units (about one
 // animal height). Small parts need few facets to read as round, and a far model is a few dozen
-// pixels tall; the close level keeps the counts of the shared unit shapes on the big parts.
+// pixels tall; only torsos keep the 10 x 7 of the shared unit sphere.
 platform::MeshPtr DetailMesh(Shape shape, Detail detail, const Vector3& scale) {
   const bool close = detail == Detail::Close;
   const float round = std::max(scale.x, scale.z);
