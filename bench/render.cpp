@@ -12,15 +12,18 @@
 // them moving):
 // BM_AnimateAndCollect: the animation pass and the render system's per-frame gather.
 // BM_Animate: the animation pass alone (world matrices are recomputed lazily, by whoever reads
-// them next, so this is the animators' own work and the marking of what moved).
+// them next, so this is the animators' own work and the marking of what moved); "allocations"
+// counts the heap allocations per pass.
 // BM_CollectStill: the gather alone, with the herd standing still.
 // BM_PlainMatrices: a bare loop writing one world matrix per transform of the same herd (parent
 // times a local pose), the least any pass that moves the parts has to do. Both report
 // "perAnimal" (seconds per animal per frame) and "matrices".
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -40,6 +43,19 @@
 #include "platform/storage/DataFolder.h"
 
 using namespace platform;
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// Out of line, so the compiler pairs no inlined call with the wrong release.
+__attribute__((noinline)) void* operator new(size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -170,8 +186,11 @@ void BM_Animate(benchmark::State& state) {
   AnimatedHerd herd(static_cast<int>(state.range(0)));
   rt.StepFrames(3);
   AnimationSystem* animation = AnimationSystem::Get();
+  const long before = g_allocations;
   for (auto _ : state) animation->AfterUpdate();
   ReportHerd(state, herd.transforms);
+  state.counters["allocations"] = benchmark::Counter(static_cast<double>(g_allocations - before),
+                                                     benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Animate)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
 
