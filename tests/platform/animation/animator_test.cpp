@@ -3,6 +3,9 @@
 // pose marks as moved; the animation system's list as animators and parts come and go.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -269,6 +272,47 @@ TEST(AnimationSystemList, AnimatorsComingAndGoingKeepTheOthersRunning) {
   rt.StepFrames(1);
   EXPECT_NEAR(anims[3]->normalizedTime() - t3, 1.0f / 6000.0f, 1e-6f);
   EXPECT_NEAR(anims[4]->normalizedTime() - t4, 1.0f / 6000.0f, 1e-6f);
+}
+
+// A procedural track runs content code in the middle of the pass; animators it destroys are
+// skipped (itself included), the others still advance once, and one it adds starts next frame.
+TEST(AnimationSystemList, AnimatorsDestroyedOrAddedDuringThePass) {
+  Runtime rt;
+  std::function<void()> during;
+  auto clip = std::make_shared<AnimationClip>();
+  clip->length = 100.0f;
+  clip->Add(TrackProperty::Position).fn = [&during](float) {
+    if (auto f = std::exchange(during, nullptr)) f();
+    return Vector3{0.0f};
+  };
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("Run", clip);
+  std::vector<Animator*> anims;
+  for (int i = 0; i < 5; ++i) {
+    auto* a = GameObject::Create("A" + std::to_string(i))->AddComponent<Animator>();
+    a->controller = c;
+    anims.push_back(a);
+  }
+  rt.StepFrames(1);
+  Animator* late = nullptr;
+  during = [&] {  // runs in the first animator's pose
+    DestroyImmediate(anims[3]->gameObject());
+    DestroyImmediate(anims[0]->gameObject());
+    late = GameObject::Create("Late")->AddComponent<Animator>();
+    late->controller = c;
+  };
+  std::vector<float> before;
+  for (int i : {1, 2, 4}) before.push_back(anims[static_cast<size_t>(i)]->normalizedTime());
+  rt.StepFrames(1);
+  ASSERT_NE(late, nullptr);
+  const float step = 1.0f / 6000.0f;
+  for (size_t k = 0; k < 3; ++k)
+    EXPECT_NEAR(anims[k == 2 ? 4 : k + 1]->normalizedTime() - before[k], step, 1e-6f) << "animator " << k;
+  EXPECT_EQ(late->normalizedTime(), 0.0f);
+  EXPECT_EQ(AnimationSystem::Find()->count(), 4);
+  rt.StepFrames(1);
+  EXPECT_NEAR(late->normalizedTime(), step, 1e-6f);
+  EXPECT_NEAR(anims[4]->normalizedTime() - before[2], 2.0f * step, 1e-6f);
 }
 
 // A copy of an animated hierarchy animates its own parts, never the original's.
