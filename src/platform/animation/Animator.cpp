@@ -33,6 +33,7 @@ struct AnimatorProgram {
     float speed = 1.0f;
     std::vector<Track> tracks;
     std::vector<int> exits;  // transition indices, in order
+    bool timedExit = false;  // one of them waits for an exit time
   };
   struct Condition {
     int parameter;  // into bools or triggers, by mode
@@ -121,8 +122,10 @@ std::shared_ptr<const Program> Compile(const AnimatorController& c) {
     }
     const int index = static_cast<int>(p->transitions.size()) - 1;
     for (int s = 0; s < static_cast<int>(p->states.size()); ++s)
-      if (from == s || (from < 0 && to != s))  // an any-state transition does not restart its target
+      if (from == s || (from < 0 && to != s)) {  // an any-state transition does not restart its target
         p->states[static_cast<size_t>(s)].exits.push_back(index);
+        p->states[static_cast<size_t>(s)].timedExit |= t.hasExitTime;
+      }
   }
   return p;
 }
@@ -215,6 +218,7 @@ void Animator::Bind() {
   bools_.clear();
   triggers_.clear();
   current_ = previous_ = -1;
+  transitionsDue_ = true;
   if (!program_) return;
   bools_ = program_->boolDefaults;
   triggers_.assign(program_->triggers.size(), 0);
@@ -277,6 +281,7 @@ void Animator::Enter(int state, float normalizedTime, float fade) {
   time_ = s.clip ? normalizedTime * s.clip->length : 0.0f;
   fade_ = fade;
   fadeElapsed_ = 0.0f;
+  transitionsDue_ = true;
 }
 
 void Animator::Play(std::string_view state, int, float normalizedTime) {
@@ -322,6 +327,7 @@ uint8_t* Animator::FindTrigger(std::string_view p, bool orAdd) {
 void Animator::SetTrigger(std::string_view p) {
   Sync();
   *FindTrigger(p, true) = 1;
+  transitionsDue_ = true;
 }
 void Animator::ResetTrigger(std::string_view p) {
   Sync();
@@ -333,7 +339,9 @@ bool Animator::IsTriggerSet(std::string_view p) const {
 }
 void Animator::SetBool(std::string_view p, bool v) {
   Sync();
-  *FindBool(p, true) = v ? 1 : 0;
+  uint8_t& value = *FindBool(p, true);
+  transitionsDue_ |= value != (v ? 1 : 0);
+  value = v ? 1 : 0;
 }
 bool Animator::GetBool(std::string_view p) const {
   const uint8_t* v = Synced().FindBool(p, false);
@@ -344,6 +352,9 @@ bool Animator::GetBool(std::string_view p) const {
 
 void Animator::CheckTransitions() {
   const Program::State& s = program_->states[static_cast<size_t>(current_)];
+  // With the same state and parameters as at the last look, only an exit time can change the answer.
+  if (!transitionsDue_ && !s.timedExit) return;
+  transitionsDue_ = false;
   for (int index : s.exits) {
     const Program::Transition& t = program_->transitions[static_cast<size_t>(index)];
     if (t.hasExitTime && normalizedTime() < t.exitTime) continue;

@@ -8,6 +8,11 @@
 // compiles it once into indices (states, parameters, the parts its tracks name), shared by every
 // animator of that controller; a frame then runs on those indices with no lookup by name and no
 // allocation. Edit a controller, and the clips it plays, before handing it to an animator.
+//
+// A pose writes only the properties its tracks drive, and only when they change, so only parts
+// that really moved (and what hangs below them) are marked for new world matrices. A property
+// no track drives any more goes back to its rest value once; after that the animator leaves it
+// to whoever else moves the part.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -181,6 +186,7 @@ class Animator : public Component {
   std::vector<Part> parts_;    // by the program's part index
   std::vector<Blend> blends_;  // scratch of Pose, same size
   bool partsBound_ = false;
+  bool transitionsDue_ = true;  // state or parameters changed since transitions were last looked at
   int current_ = -1, previous_ = -1;
   float time_ = 0.0f, previousTime_ = 0.0f;
   float fade_ = 0.0f, fadeElapsed_ = 0.0f;
