@@ -113,7 +113,7 @@ std::string KindText(mode_t mode) {
   if (S_ISCHR(mode)) return "a character device";
   if (S_ISBLK(mode)) return "a block device";
   if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
+  return "something else";
 }
 
 ReadResult ReadStoreFile(const std::string& path, std::string& out, std::string& why) {
