@@ -125,8 +125,8 @@ DataFolder::LockStatus DataFolder::Lock(std::string& detail) {
   // Opened without following a link and without blocking, and checked on the descriptor: a
   // lock file that is a FIFO or a device must not hang or confuse the game.
   const std::string file = (fs::path(dir) / kLockFileName).string();
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                        0644);
+  const int fd =
+      ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) {
     detail = "cannot open " + file + ": " + std::strerror(errno);
     return LockStatus::Failed;

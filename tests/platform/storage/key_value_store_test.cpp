@@ -38,6 +38,18 @@ std::string ReadFile(const fs::path& p) {
   return ss.str();
 }
 
+// Through the typed setter the value's kind calls for.
+void SetValue(const std::string& key, const StoreFormat::Value& value) {
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, int32_t>) KeyValueStore::SetInt(key, v);
+        if constexpr (std::is_same_v<T, float>) KeyValueStore::SetFloat(key, v);
+        if constexpr (std::is_same_v<T, std::string>) KeyValueStore::SetString(key, v);
+      },
+      value);
+}
+
 // `depth` arrays, one inside the other.
 std::string Nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
@@ -122,14 +134,7 @@ TEST_F(KeyValueStoreTest, EveryAcceptedValueReadsBackExactly) {
       {std::string("k\0\n\xC3\xA9", 5), int32_t{5}},
       {std::string(5000, 'k'), int32_t{6}},
   };
-  for (const Case& c : cases) {
-    std::visit([&](const auto& v) {
-      using T = std::decay_t<decltype(v)>;
-      if constexpr (std::is_same_v<T, int32_t>) KeyValueStore::SetInt(c.key, v);
-      if constexpr (std::is_same_v<T, float>) KeyValueStore::SetFloat(c.key, v);
-      if constexpr (std::is_same_v<T, std::string>) KeyValueStore::SetString(c.key, v);
-    }, c.value);
-  }
+  for (const Case& c : cases) SetValue(c.key, c.value);
   KeyValueStore::SetFloat("plus zero", 0.0f);
   KeyValueStore::SetFloat("plus zero", -0.0f);  // not "the same value": the sign is kept
 
@@ -144,7 +149,8 @@ TEST_F(KeyValueStoreTest, EveryAcceptedValueReadsBackExactly) {
     ASSERT_NE(it, decoded.entries.end());
     EXPECT_TRUE(StoreFormat::Same(it->second, c.value));
     if (const auto* f = std::get_if<float>(&c.value)) {
-      EXPECT_EQ(std::bit_cast<uint32_t>(KeyValueStore::GetFloat(c.key, 7.0f)), std::bit_cast<uint32_t>(*f));
+      EXPECT_EQ(std::bit_cast<uint32_t>(KeyValueStore::GetFloat(c.key, 7.0f)),
+                std::bit_cast<uint32_t>(*f));
     } else if (const auto* i = std::get_if<int32_t>(&c.value)) {
       EXPECT_EQ(KeyValueStore::GetInt(c.key, 7), *i);
     } else {
@@ -180,29 +186,30 @@ TEST_F(KeyValueStoreTest, ValuesThatCannotReadBackAreRefusedWithAnError) {
   const float inf = std::numeric_limits<float>::infinity();
   struct Case {
     const char* what;
-    std::function<void()> set;
     std::string key;
+    StoreFormat::Value value;
     const char* reason;
   };
   const std::vector<Case> cases = {
-      {"NaN", [] { KeyValueStore::SetFloat("volume", std::nanf("")); }, "volume", "NaN"},
-      {"+inf", [&] { KeyValueStore::SetFloat("volume", inf); }, "volume", "infinite"},
-      {"-inf", [&] { KeyValueStore::SetFloat("new", -inf); }, "new", "infinite"},
-      {"cut UTF-8", [] { KeyValueStore::SetString("name", "caf\xC3"); }, "name", "not valid UTF-8"},
-      {"overlong", [] { KeyValueStore::SetString("name", "\xC0\xAF"); }, "name", "not valid UTF-8"},
-      {"surrogate", [] { KeyValueStore::SetString("name", "\xED\xA0\x80"); }, "name", "not valid UTF-8"},
-      {"key", [] { KeyValueStore::SetInt("bad\xFFkey", 1); }, "bad\xFFkey", "key is not valid UTF-8"},
-      {"too long", [] { KeyValueStore::SetString("name", std::string(StoreFormat::kMaxFileBytes, 'x')); },
-       "name", "4 MiB limit"},
+      {"NaN", "volume", std::nanf(""), "NaN"},
+      {"+inf", "volume", inf, "infinite"},
+      {"-inf", "new", -inf, "infinite"},
+      {"cut UTF-8", "name", std::string("caf\xC3"), "not valid UTF-8"},
+      {"overlong", "name", std::string("\xC0\xAF"), "not valid UTF-8"},
+      {"surrogate", "name", std::string("\xED\xA0\x80"), "not valid UTF-8"},
+      {"key", "bad\xFFkey", int32_t{1}, "key is not valid UTF-8"},
+      {"too long", "name", std::string(StoreFormat::kMaxFileBytes, 'x'), "4 MiB limit"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LogCapture log;
-    c.set();
+    SetValue(c.key, c.value);
     ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& line = log.Lines()[0].text;
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
-    EXPECT_NE(log.Lines()[0].text.find(c.reason), std::string::npos) << log.Lines()[0].text;
-    EXPECT_LT(log.Lines()[0].text.size(), 200u);
+    EXPECT_NE(line.find("store key " + StoreFormat::Quote(c.key)), std::string::npos) << line;
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    EXPECT_LT(line.size(), 200u);
     EXPECT_EQ(ReadFile(StoreFile()), before);
     EXPECT_EQ(KeyValueStore::GetFloat("volume"), 0.5f);
     EXPECT_EQ(KeyValueStore::GetString("name"), "old");
@@ -397,7 +404,8 @@ TEST_F(KeyValueStoreTest, BadEntriesAreDroppedOneByOneAndTheRestKept) {
       {"number for text", "bad", R"({"string": 5})", "not a text"},
       {"deep value", "bad", "{\"string\": " + Nested(100000) + "}", "an array is not a text"},
       {"deep entry", "bad", Nested(100000), "found an array"},
-      {"long bad text", "bad", "{\"int\": \"" + std::string(100000, '9') + "\"}", "not a whole number"},
+      {"long bad text", "bad", "{\"int\": \"" + std::string(100000, '9') + "\"}",
+       "not a whole number"},
       {"long key", longKey, "null", "found null"},
   };
   int n = 0;
