@@ -20,6 +20,17 @@ class DataFolder {
   static std::string File(const std::string& name);
   // Grows by one each time the folder changes, so users of the folder can tell when to re-read.
   static uint64_t Revision();
+
+  // An advisory lock (flock) on the lock file "arkisles.lock" in the folder, so two running
+  // games never write the same files. Once taken it is kept until the folder changes or the
+  // process ends; asking again while held answers Held at once.
+  enum class LockStatus {
+    Held,    // this process holds it
+    Busy,    // another running process holds it; `detail` names its process id when known
+    Failed,  // no folder, or the lock file cannot be opened or locked; `detail` says why
+  };
+  static constexpr const char* kLockFileName = "arkisles.lock";
+  static LockStatus Lock(std::string& detail);
 };
 
 }  // namespace platform

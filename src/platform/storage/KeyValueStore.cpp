@@ -1,26 +1,28 @@
-// The store's file handling uses POSIX calls (open/fsync/rename) because the atomic replace
-// needs the data on disk before the rename, which the standard streams cannot promise.
+// The store's file handling uses POSIX calls: the atomic replace needs the data on disk before
+// the rename, which the standard streams cannot promise, and the reader checks the descriptor
+// it opened (a FIFO or a device under the store's name must neither hang nor flood the game).
+//
+// Two running games on one data folder: the first to load takes the folder's lock and is the
+// only writer; the other reads the file and writes nothing. Each temporary file carries its
+// writer's process id and a counter, so no writer truncates or deletes another's; leftovers of
+// a crashed writer are deleted only by the lock holder, which is the only possible writer.
 #include "platform/storage/KeyValueStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cfloat>
-#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <limits>
-#include <map>
 #include <optional>
+#include <string_view>
 #include <system_error>
-#include <variant>
 
-#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/StoreFormat.h"
 
 namespace platform {
 
@@ -28,18 +30,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Value = std::variant<int32_t, float, std::string>;
-using Entries = std::map<std::string, Value>;
+using Value = StoreFormat::Value;
+using Entries = StoreFormat::Entries;
+
+// Bad entries named one per line; a file with more gets a count for the rest.
+constexpr size_t kNamedDrops = 20;
 
 struct Store {
   Entries entries;
   std::string path;
   bool loaded = false;
   uint64_t folderRevision = 0;
-  // False when the file must not be replaced (no folder, unreadable file, damaged file that
-  // could not be moved aside): the store then lives in memory only.
+  // False when the file must not be replaced (no folder, folder in use by another game,
+  // unreadable file, damaged file that could not be moved aside): the store then lives in
+  // memory only.
   bool writable = false;
   bool writeWarned = false;
+  uint64_t tempCounter = 0;
   KeyValueStore::WriteFault fault = KeyValueStore::WriteFault::None;
 };
 
@@ -48,109 +55,102 @@ Store& TheStore() {
   return store;
 }
 
-std::string TempPath(const std::string& path) { return path + ".tmp"; }
-
 std::string ErrnoText(int err) { return std::strerror(err); }
+
+// ---- temporary files: "<store>.tmp.<pid>.<counter>"; earlier versions used "<store>.tmp" ----
+
+std::string TempBase(const std::string& path) { return path + ".tmp"; }
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool IsTemporaryName(std::string_view name, std::string_view base) {
+  if (name == base) return true;
+  if (name.size() <= base.size() + 1 || name.substr(0, base.size()) != base ||
+      name[base.size()] != '.') {
+    return false;
+  }
+  const std::string_view rest = name.substr(base.size() + 1);
+  const size_t dot = rest.find('.');
+  return dot != std::string_view::npos && AllDigits(rest.substr(0, dot)) &&
+         AllDigits(rest.substr(dot + 1));
+}
+
+// Only called while holding the folder's lock: no other process can be writing one.
+void RemoveStaleTemporaries(const std::string& path) {
+  const fs::path p(path);
+  const std::string base = TempBase(p.filename().string());
+  std::error_code ec;
+  for (fs::directory_iterator it(p.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kindEc;
+    if (IsTemporaryName(it->path().filename().string(), base) &&
+        it->symlink_status(kindEc).type() == fs::file_type::regular) {
+      fs::remove(it->path(), kindEc);
+    }
+  }
+}
+
+int CreateTemporary(Store& s, std::string& tmp) {
+  const std::string prefix = TempBase(s.path) + "." + std::to_string(::getpid()) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // A crashed earlier process with the same id may have left this name: take the next.
+    tmp = prefix + std::to_string(++s.tempCounter);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 // ---- reading ----
 
-enum class ReadResult { Ok, Missing, Failed };
+enum class ReadResult { Ok, Missing, Failed, TooLong };
 
-ReadResult ReadWholeFile(const std::string& path, std::string& out, int& err) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string KindText(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
+}
+
+ReadResult ReadStoreFile(const std::string& path, std::string& out, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    err = errno;
+    const int err = errno;
+    why = ErrnoText(err);
     return err == ENOENT ? ReadResult::Missing : ReadResult::Failed;
   }
+  struct stat sb {};
+  ReadResult result = ReadResult::Ok;
+  if (::fstat(fd, &sb) != 0) {
+    why = ErrnoText(errno);
+    result = ReadResult::Failed;
+  } else if (!S_ISREG(sb.st_mode)) {
+    why = "it is " + KindText(sb.st_mode) + ", not a regular file";
+    result = ReadResult::Failed;
+  } else if (static_cast<uint64_t>(sb.st_size) > StoreFormat::kMaxFileBytes) {
+    result = ReadResult::TooLong;
+  }
+  if (result == ReadResult::Ok) out.reserve(static_cast<size_t>(sb.st_size));
   char buf[16384];
-  for (;;) {
+  while (result == ReadResult::Ok) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      err = errno;
-      ::close(fd);
-      return ReadResult::Failed;
+      why = ErrnoText(errno);
+      result = ReadResult::Failed;
+    } else if (out.size() + static_cast<size_t>(n) > StoreFormat::kMaxFileBytes) {
+      result = ReadResult::TooLong;  // grew while being read
+    } else {
+      out.append(buf, static_cast<size_t>(n));
     }
-    out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
-  return ReadResult::Ok;
-}
-
-std::optional<float> DecodeFloat(const Json& v) {
-  if (v.is_number()) {
-    const double d = v.get<double>();
-    if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return std::nullopt;
-    return static_cast<float>(d);
-  }
-  if (v.is_string()) {
-    const auto& s = v.get_ref<const std::string&>();
-    if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
-    if (s == "inf") return std::numeric_limits<float>::infinity();
-    if (s == "-inf") return -std::numeric_limits<float>::infinity();
-  }
-  return std::nullopt;
-}
-
-std::optional<int32_t> DecodeInt(const Json& v) {
-  if (v.is_number_unsigned()) {
-    const uint64_t u = v.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
-    return static_cast<int32_t>(u);
-  }
-  if (v.is_number_integer()) {
-    const int64_t i = v.get<int64_t>();
-    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) {
-      return std::nullopt;
-    }
-    return static_cast<int32_t>(i);
-  }
-  return std::nullopt;
-}
-
-// Parses the file text; on failure returns false and says why in `reason`.
-bool Decode(const std::string& text, Entries& out, std::string& reason) {
-  if (text.empty()) {
-    reason = "the file is empty";
-    return false;
-  }
-  const Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    reason = "not valid JSON";
-    return false;
-  }
-  if (!root.is_object() || !root.contains("version") || !root.contains("entries")) {
-    reason = "expected an object with \"version\" and \"entries\"";
-    return false;
-  }
-  if (root["version"] != 1) {
-    reason = "unknown version " + root["version"].dump();
-    return false;
-  }
-  const Json& entries = root["entries"];
-  if (!entries.is_object()) {
-    reason = "\"entries\" is not an object";
-    return false;
-  }
-  for (const auto& [key, typed] : entries.items()) {
-    std::optional<Value> value;
-    if (typed.is_object() && typed.size() == 1) {
-      if (typed.contains("int")) {
-        if (auto i = DecodeInt(typed["int"])) value = *i;
-      } else if (typed.contains("float")) {
-        if (auto f = DecodeFloat(typed["float"])) value = *f;
-      } else if (typed.contains("string") && typed["string"].is_string()) {
-        value = typed["string"].get<std::string>();
-      }
-    }
-    if (!value) {
-      reason = "entry \"" + key + "\" is not a valid int, float or string";
-      return false;
-    }
-    out.emplace(key, std::move(*value));
-  }
-  return true;
+  return result;
 }
 
 std::string UtcStamp() {
@@ -162,23 +162,71 @@ std::string UtcStamp() {
   return buf;
 }
 
-// Moves a damaged store file out of the way so it can be examined later. Returns false when it
-// could not be moved (the file must then not be overwritten).
-bool MoveAside(const std::string& path, const std::string& reason) {
+// Moves a damaged store file out of the way, byte for byte, so it can be examined later.
+// Returns false when it could not be moved (the file must then not be overwritten).
+bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
   const std::string base = path + ".damaged-" + UtcStamp();
-  std::string aside = base;
+  aside = base;
   std::error_code ec;
-  for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
-  fs::rename(path, aside, ec);
-  if (ec) {
-    Log::Warning("Key-value store file " + path + " is damaged (" + reason +
-                 ") and could not be moved to " + aside + " (" + ec.message() +
-                 "); saved data stays in memory for this run");
-    return false;
+  for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+    aside = base + "-" + std::to_string(n);
   }
-  Log::Warning("Key-value store file " + path + " is damaged (" + reason + "); moved it to " +
-               aside + " and started with an empty store");
-  return true;
+  fs::rename(path, aside, ec);
+  why = ec ? ec.message() : std::string();
+  return !ec;
+}
+
+// Takes the folder's lock; false when another running game holds it. Without locking at all
+// (a file system that cannot) the game still saves, as a game on its own would.
+bool TakeFolderLock() {
+  std::string detail;
+  switch (DataFolder::Lock(detail)) {
+    case DataFolder::LockStatus::Held:
+      return true;
+    case DataFolder::LockStatus::Busy:
+      Log::Warning("Data folder " + DataFolder::Path() + " is in use by another running game" +
+                   detail + "; this one reads the saved data but saves nothing");
+      return false;
+    case DataFolder::LockStatus::Failed:
+      Log::Warning("Cannot lock data folder " + DataFolder::Path() + " (" + detail +
+                   "); saving without the lock, so a second running game could change it too");
+      return true;
+  }
+  return false;
+}
+
+bool Persist(Store& s);
+
+void ReportDamage(Store& s, const StoreFormat::Decoded& d, bool mayWrite) {
+  const std::string file = "Key-value store file " + s.path;
+  for (size_t i = 0; i < d.dropped.size() && i < kNamedDrops; ++i) {
+    Log::Warning(file + ": dropped entry " + StoreFormat::Quote(d.dropped[i].key) + " (" +
+                 d.dropped[i].reason + ")");
+  }
+  std::string what = d.error;
+  if (what.empty()) {
+    const size_t n = d.dropped.size();
+    what = std::to_string(n) + (n == 1 ? " bad entry" : " bad entries") +
+           (n > kNamedDrops ? ", the first " + std::to_string(kNamedDrops) : std::string()) +
+           " named above";
+  }
+  const std::string kept = s.entries.empty()
+                               ? std::string("started with an empty store")
+                               : "kept its " + std::to_string(s.entries.size()) + " valid entries";
+  if (!mayWrite) {
+    Log::Warning(file + " is damaged (" + what + "); left it in place for the game that uses " +
+                 "the folder, and " + kept);
+    return;
+  }
+  std::string aside, why;
+  if (!MoveAside(s.path, aside, why)) {
+    Log::Warning(file + " is damaged (" + what + ") and could not be moved to " + aside + " (" +
+                 why + "); " + kept + ", in memory only for this run");
+    return;
+  }
+  Log::Warning(file + " is damaged (" + what + "); moved it to " + aside + " and " + kept);
+  s.writable = true;
+  if (!s.entries.empty()) Persist(s);  // the next start finds a sound file
 }
 
 void LoadFromDisk(Store& s) {
@@ -190,31 +238,32 @@ void LoadFromDisk(Store& s) {
   s.path = DataFolder::File(KeyValueStore::kFileName);
   if (s.path.empty()) return;  // DataFolder has said why
 
+  std::string text, why;
+  const ReadResult read = ReadStoreFile(s.path, text, why);
+  if (read == ReadResult::Failed) {
+    Log::Warning("Cannot read key-value store file " + s.path + " (" + why +
+                 "); saved data stays in memory for this run");
+    return;
+  }
+  const bool mayWrite = TakeFolderLock();
   // A temporary file left by an interrupted write never holds anything the store file lacks:
   // the store file is only replaced once the temporary one is complete.
-  std::error_code ec;
-  fs::remove(TempPath(s.path), ec);
-
-  std::string text;
-  int err = 0;
-  switch (ReadWholeFile(s.path, text, err)) {
-    case ReadResult::Missing:
-      s.writable = true;
-      return;
-    case ReadResult::Failed:
-      Log::Warning("Cannot read key-value store file " + s.path + " (" + ErrnoText(err) +
-                   "); saved data stays in memory for this run");
-      return;
-    case ReadResult::Ok:
-      break;
+  if (mayWrite) RemoveStaleTemporaries(s.path);
+  if (read == ReadResult::Missing) {
+    s.writable = mayWrite;
+    return;
   }
-  Entries parsed;
-  std::string reason;
-  if (Decode(text, parsed, reason)) {
-    s.entries = std::move(parsed);
-    s.writable = true;
+  StoreFormat::Decoded decoded;
+  if (read == ReadResult::TooLong) {
+    decoded.error = "longer than the " + StoreFormat::LimitText() + " limit";
   } else {
-    s.writable = MoveAside(s.path, reason);
+    decoded = StoreFormat::Decode(text);
+  }
+  s.entries = std::move(decoded.entries);
+  if (decoded.error.empty() && decoded.dropped.empty()) {
+    s.writable = mayWrite;
+  } else {
+    ReportDamage(s, decoded, mayWrite);
   }
 }
 
@@ -225,33 +274,6 @@ Store& Loaded() {
 }
 
 // ---- writing ----
-
-Json EncodeFloat(float f) {
-  if (std::isnan(f)) return "nan";
-  if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
-  // The shortest decimal that reads back as the same float keeps the file readable ("0.1",
-  // not "0.10000000149011612"); read as a double and narrowed, it gives `f` again.
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, f);
-  double shortest = f;
-  std::from_chars(buf, res.ptr, shortest);
-  return static_cast<float>(shortest) == f ? shortest : static_cast<double>(f);
-}
-
-std::string Encode(const Entries& entries) {
-  Json out = Json::object();
-  for (const auto& [key, value] : entries) {
-    if (const auto* i = std::get_if<int32_t>(&value)) {
-      out[key] = {{"int", *i}};
-    } else if (const auto* f = std::get_if<float>(&value)) {
-      out[key] = {{"float", EncodeFloat(*f)}};
-    } else {
-      out[key] = {{"string", std::get<std::string>(value)}};
-    }
-  }
-  const Json root = {{"version", 1}, {"entries", std::move(out)}};
-  return root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
-}
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -284,12 +306,10 @@ bool WriteFailed(Store& s, const std::string& step, int err) {
   return false;
 }
 
-bool WriteToDisk(Store& s) {
+bool WriteToDisk(Store& s, const std::string& text) {
   if (!s.writable) return false;
-  const std::string text = Encode(s.entries);
-  const std::string tmp = TempPath(s.path);
-
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string tmp;
+  const int fd = CreateTemporary(s, tmp);
   if (fd < 0) return WriteFailed(s, "create " + tmp, errno);
 
   if (s.fault == KeyValueStore::WriteFault::CrashBeforeRename) {
@@ -319,17 +339,50 @@ bool WriteToDisk(Store& s) {
   return true;
 }
 
-template <class T>
-void Set(const std::string& key, T value) {
+// The file's text for the content, or nothing when the reader would refuse it as too long.
+std::optional<std::string> EncodeWithinLimit(const Entries& entries) {
+  std::string text = StoreFormat::Encode(entries);
+  if (text.size() > StoreFormat::kMaxFileBytes) return std::nullopt;
+  return text;
+}
+
+bool Persist(Store& s) {
+  const auto text = EncodeWithinLimit(s.entries);
+  if (!text) {
+    Log::Error("Cannot save key-value store file " + s.path + ": it would be longer than the " +
+               StoreFormat::LimitText() + " limit");
+    return false;
+  }
+  return WriteToDisk(s, *text);
+}
+
+void Set(const std::string& key, Value value) {
+  if (const std::string refusal = StoreFormat::Refusal(key, value); !refusal.empty()) {
+    Log::Error("Cannot store key " + StoreFormat::Quote(key) + ": " + refusal);
+    return;
+  }
   Store& s = Loaded();
   auto it = s.entries.find(key);
+  std::optional<Value> old;
   if (it != s.entries.end()) {
-    if (const T* old = std::get_if<T>(&it->second); old && *old == value) return;
+    if (StoreFormat::Same(it->second, value)) return;
+    old = std::move(it->second);
     it->second = std::move(value);
   } else {
-    s.entries.emplace(key, std::move(value));
+    it = s.entries.emplace(key, std::move(value)).first;
   }
-  WriteToDisk(s);
+  const auto text = EncodeWithinLimit(s.entries);
+  if (!text) {
+    if (old) {
+      it->second = std::move(*old);
+    } else {
+      s.entries.erase(it);
+    }
+    Log::Error("Cannot store key " + StoreFormat::Quote(key) + ": the store's file would be " +
+               "longer than the " + StoreFormat::LimitText() + " limit");
+    return;
+  }
+  WriteToDisk(s, *text);
 }
 
 template <class T>
@@ -343,10 +396,10 @@ T Get(const std::string& key, const T& defaultValue) {
 
 }  // namespace
 
-void KeyValueStore::SetInt(const std::string& key, int32_t value) { Set<int32_t>(key, value); }
-void KeyValueStore::SetFloat(const std::string& key, float value) { Set<float>(key, value); }
+void KeyValueStore::SetInt(const std::string& key, int32_t value) { Set(key, value); }
+void KeyValueStore::SetFloat(const std::string& key, float value) { Set(key, value); }
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
-  Set<std::string>(key, value);
+  Set(key, value);
 }
 
 int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue) {
@@ -363,17 +416,17 @@ bool KeyValueStore::HasKey(const std::string& key) { return Loaded().entries.cou
 
 void KeyValueStore::DeleteKey(const std::string& key) {
   Store& s = Loaded();
-  if (s.entries.erase(key) > 0) WriteToDisk(s);
+  if (s.entries.erase(key) > 0) Persist(s);
 }
 
 void KeyValueStore::DeleteAll() {
   Store& s = Loaded();
   if (s.entries.empty()) return;
   s.entries.clear();
-  WriteToDisk(s);
+  Persist(s);
 }
 
-bool KeyValueStore::Save() { return WriteToDisk(Loaded()); }
+bool KeyValueStore::Save() { return Persist(Loaded()); }
 
 void KeyValueStore::Reload() { LoadFromDisk(TheStore()); }
 

@@ -2,20 +2,30 @@
 // The persistent key-value store: whole numbers, reals and texts under string keys.
 //
 // Everything lives in one file, "store.json" in the data folder, read on first use and
-// replaced atomically on every change (a temporary file in the same folder is written,
-// flushed to disk and renamed over the old one), so a crash at any moment leaves either the
-// old or the new content. Setting a key to the value it already holds writes nothing.
+// replaced atomically on every change (a temporary file of this process in the same folder is
+// written, flushed to disk and renamed over the old one), so a crash at any moment leaves either
+// the old or the new content. Setting a key to the value it already holds writes nothing.
+//
+// Every value stored reads back exactly. Refused, with one error line and the store unchanged:
+// non-finite reals, keys or texts that are not valid UTF-8, and a change that would make the
+// file longer than the reader's limit (StoreFormat::kMaxFileBytes, 4 MiB).
+//
+// One writer per data folder: the first game to load the store holds the folder's lock
+// (DataFolder::Lock) for the rest of its run. A second game on the same folder logs one warning
+// that the folder is in use, reads the saved data and writes nothing (Save() returns false).
 //
 // Failures never stop the game:
-// - a damaged file (not JSON, or not the shape below) is moved aside to
-//   "store.json.damaged-<UTC time>" with one warning naming both files; the store starts empty;
-// - a file that cannot be read, or no data folder at all: one warning, and the store works in
-//   memory only for this run (the unreadable file is left untouched);
+// - a damaged file is moved aside to "store.json.damaged-<UTC time>" (kept byte for byte) with
+//   one warning naming both files. When only some entries are bad, each is named in a warning
+//   line, the valid ones are kept and written to a fresh file at once; when the file as a whole
+//   is unusable (not JSON, not the shape below, longer than the limit) the store starts empty;
+// - a file that cannot be read (also: not a regular file, such as a FIFO or a device), or no
+//   data folder at all: one warning, and the store works in memory only for this run (the
+//   unreadable file is left untouched);
 // - a failed write: one warning (until a write succeeds again); the change stays in memory.
 //
 // File shape: {"version": 1, "entries": {"<key>": {"int": 3} | {"float": 0.5} |
-// {"string": "text"}}}. Non-finite reals are stored as the strings "nan", "inf", "-inf".
-// Texts are UTF-8; invalid bytes are written as U+FFFD.
+// {"string": "text"}}} (StoreFormat reads and writes it).
 #include <cstdint>
 #include <string>
 
