@@ -365,10 +365,16 @@ FileRead ReadFile(const std::string& path, std::vector<unsigned char>& out, std:
     why = std::strerror(errno);
     return FileRead::Failed;
   }
-  unsigned char buf[1 << 16];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  const bool failed = std::ferror(f) != 0;
+  // One read into a buffer of the file's size; a file that changes meanwhile reads short or
+  // long and fails its checks.
+  long size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  bool failed = size < 0 || std::fseek(f, 0, SEEK_SET) != 0;
+  if (!failed) {
+    out.resize(static_cast<size_t>(size));
+    out.resize(std::fread(out.data(), 1, out.size(), f));
+    failed = std::ferror(f) != 0;
+  }
   std::fclose(f);
   if (failed) why = "read error";
   return failed ? FileRead::Failed : FileRead::Ok;
