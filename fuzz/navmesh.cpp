@@ -1,8 +1,11 @@
 // The navigation mesh bake reader on arbitrary bytes, for a small map of 2 x 2 tiles: a bake
 // either loads, and the mesh then answers queries and carves, or is refused with a reason.
-// Seeds: a real bake of this map, and copies with a damaged header or cut short.
+// An input refused for its checksum is tried once more with the checksum made to fit, so
+// mutated layers reach the layer checks and Detour's tile building instead of stopping there.
+// Seeds: a real bake of this map, and copies with a damaged header, a damaged layer or cut short.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshBakeFormat.h"
 #include "platform/navigation/NavMeshObstacle.h"
 
 using namespace platform;
@@ -23,8 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)configured;
+  std::vector<unsigned char> bytes(data, data + size);
   std::string why;
-  if (!NavMesh::LoadBake(std::vector<unsigned char>(data, data + size), why)) return 0;
+  if (!NavMesh::LoadBake(bytes, why)) {
+    using navdetail::BakeHeader;
+    if (why.find("checksum") == std::string::npos) return 0;
+    const uint64_t hash = navdetail::HashBytes(bytes.data() + sizeof(BakeHeader), size - sizeof(BakeHeader));
+    std::memcpy(bytes.data() + offsetof(BakeHeader, payloadHash), &hash, sizeof hash);
+    if (!NavMesh::LoadBake(bytes, why)) return 0;
+  }
   Vector3 hit;
   NavMesh::SamplePosition({1, 0, 1}, 2.0f, hit);
   std::vector<Vector3> corners;

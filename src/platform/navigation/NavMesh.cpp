@@ -10,8 +10,8 @@
 // in a bake file in the data folder, keyed by the settings and by this build (the library's
 // data versions and one tile rasterised afresh, which changes when the library or this code
 // rasterises differently). A later process adds the layers to its tile cache and builds the
-// Detour tiles from them, a few milliseconds; a bake that is missing, stale or damaged is
-// built anew and written back. Keeping the layers rather than the finished Detour tiles means
+// Detour tiles from them, a tenth of the build's time; a bake that is missing, stale or damaged
+// is built anew and written back. Keeping the layers rather than the finished Detour tiles means
 // carving behaves the same on a loaded mesh and no finished mesh data is taken from the file;
 // building the Detour tiles from layers is a small part of the build. Baking at first run
 // rather than at compile time keeps the file where the game can always write it and needs no

@@ -6,7 +6,7 @@
 // Building the default 400 x 400 square takes a noticeable fraction of a second; it happens on
 // first use, or earlier through EnsureBuilt(). What the build rasterised is then kept in a bake
 // file in the data folder, keyed by the settings and by this build of the game and its
-// navigation library; later processes load it in milliseconds. A bake that is damaged or was
+// navigation library; later processes load it in a tenth of the time. A bake that is damaged or was
 // made with other settings or by another build is ignored with one warning, and the mesh is
 // built and baked anew. Without a data folder the mesh is built every time.
 #include <cstdint>

@@ -6,9 +6,6 @@
 // of the tile cache, uncompressed as the cache stores them. Loading adds them to a fresh tile
 // cache and lets Detour build the mesh tiles from them, so carving works on a loaded mesh as on
 // a built one and no mesh data from the file reaches Detour's mesh unchecked.
-//
-// File layout, native byte order (the build key covers byte order and struct sizes):
-//   BakeHeader, then `layers` records of { uint32 size; size bytes of layer; zeros to 4 }.
 #include <DetourTileCache.h>
 
 #include <cstddef>
@@ -16,24 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/navigation/NavMeshBakeFormat.h"
+
 namespace platform::navdetail {
-
-// Bumped whenever the file layout or what the layers mean changes.
-constexpr uint32_t kBakeFormat = 1;
-
-struct BakeHeader {
-  char magic[8];
-  uint32_t format;
-  uint32_t headerBytes;
-  uint64_t inputs;  // hash of the build settings
-  uint64_t build;   // hash of the library's data versions and one freshly rasterised tile
-  uint32_t tilesX;
-  uint32_t tilesZ;
-  uint32_t layers;
-  uint32_t reserved;
-  uint64_t payloadBytes;
-  uint64_t payloadHash;
-};
 
 // What a bake must match to be used.
 struct BakeExpect {
@@ -46,9 +28,6 @@ struct BakeExpect {
   float tileWorld = 0.0f;   // tile side in world units
   float cellSize = 0.0f;
 };
-
-// Word-at-a-time 64-bit hash; not cryptographic (it tells damage and stale keys apart).
-uint64_t HashBytes(const void* data, size_t size, uint64_t seed = 0);
 
 // The whole file for every layer in `cache`, in the cache's tile order (the order they were
 // added, so loading adds them in the same order and gets the same tile references).
