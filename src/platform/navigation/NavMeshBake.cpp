@@ -73,6 +73,18 @@ bool CheckLayer(const unsigned char* data, size_t size, const BakeExpect& e, std
     why = "bounds do not match tile " + std::to_string(h.tx) + "," + std::to_string(h.ty);
     return false;
   }
+  // Detour follows a cell's connection bits (0: -x, 1: +z, 2: +x, 3: -z) to its neighbour
+  // without a bounds check; Recast never connects across the layer's edge.
+  const unsigned char* cons = data + headerSize + 2 * static_cast<size_t>(h.width) * h.height;
+  for (int y = 0; y < h.height; ++y)
+    for (int x = 0; x < h.width; ++x) {
+      const int con = cons[x + y * h.width] & 0xf;
+      if (((con & 1) && x == 0) || ((con & 2) && y == h.height - 1) || ((con & 4) && x == h.width - 1) ||
+          ((con & 8) && y == 0)) {
+        why = "cell " + std::to_string(x) + "," + std::to_string(y) + " connects past the layer's edge";
+        return false;
+      }
+    }
   return true;
 }
 
