@@ -5,21 +5,38 @@
 // heightfield layers; the layers go into the tile cache (stored uncompressed: the mesh is small
 // and rebuilding a tile after carving is what has to be quick), and every tile is then built
 // into the Detour mesh. The mesh has no detail mesh: heights come from the objects.
+//
+// Rasterising is nearly all of the build's time, so its output (the tile-cache layers) is kept
+// in a bake file in the data folder, keyed by the settings and by this build (the library's
+// data versions and one tile rasterised afresh, which changes when the library or this code
+// rasterises differently). A later process adds the layers to its tile cache and builds the
+// Detour tiles from them, a tenth of the build's time; a bake that is missing, stale or damaged
+// is built anew and written back. Keeping the layers rather than the finished Detour tiles means
+// carving behaves the same on a loaded mesh and no finished mesh data is taken from the file;
+// building the Detour tiles from layers is a small part of the build. Baking at first run
+// rather than at compile time keeps the file where the game can always write it and needs no
+// asset location.
 #include "platform/navigation/NavMesh.h"
 
 #include <Recast.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourTileCacheBuilder.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/navigation/NavMeshBake.h"
 #include "platform/navigation/NavMeshData.h"
+#include "platform/storage/DataFolder.h"
 
 namespace platform {
 
@@ -60,14 +77,22 @@ struct BuildConfig {
   int tilesX, tilesZ;
 };
 
+constexpr int kLayersPerTile = 2;
+constexpr const char* kBakeFileName = "navmesh.bake";
+
 struct State {
   NavMeshSettings settings;
   bool configuredSinceBuild = false;
   MeshData mesh;
   bool built = false;
   bool failed = false;
+  bool fromBake = false;
   int builds = 0;
   double lastSeconds = 0.0;
+  // What a bake must match, worked out once per settings.
+  bool expectValid = false;
+  NavMeshSettings expectFor;
+  BakeExpect expect;
   dtTileCacheAlloc alloc;
   PassThroughCompressor compressor;
   FlagPolygons process;
@@ -81,6 +106,7 @@ struct State {
     mesh.tileCache = nullptr;
     mesh.navMesh = nullptr;
     built = false;
+    fromBake = false;
   }
 };
 
@@ -101,8 +127,12 @@ int Log2(int v) {
   return r;
 }
 
-// Rasterises tile (tx, tz) and adds its layers to the tile cache.
-bool RasteriseTile(const BuildConfig& c, const NavMeshSettings& s, int tx, int tz, dtTileCache& cache) {
+// Takes a layer built with dtAlloc (and frees it); false stops the rasterising.
+using LayerSink = std::function<bool(unsigned char* data, int size)>;
+
+// Rasterises tile (tx, tz) and hands each of its layers to `sink`.
+bool RasteriseTile(const BuildConfig& c, const NavMeshSettings& s, int tx, int tz, dtTileCacheCompressor& comp,
+                   const LayerSink& sink) {
   rcContext ctx(false);
   const float tileWorld = static_cast<float>(c.tileSize) * c.cs;
   const float borderWorld = static_cast<float>(c.border) * c.cs;
@@ -158,20 +188,31 @@ bool RasteriseTile(const BuildConfig& c, const NavMeshSettings& s, int tx, int t
     header.hmax = static_cast<unsigned short>(layer.hmax);
     unsigned char* data = nullptr;
     int dataSize = 0;
-    dtTileCacheCompressor* comp = cache.getCompressor();
-    if (dtStatusFailed(dtBuildTileCacheLayer(comp, &header, layer.heights, layer.areas, layer.cons, &data, &dataSize)))
+    if (dtStatusFailed(dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data, &dataSize)))
       return false;
-    if (dtStatusFailed(cache.addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-      dtFree(data);
-      return false;
-    }
+    if (!sink(data, dataSize)) return false;
   }
   return true;
 }
 
-bool Build(State& st) {
-  const NavMeshSettings& s = st.settings;
+LayerSink AddTo(dtTileCache& cache) {
+  return [&cache](unsigned char* data, int size) {
+    if (dtStatusSucceed(cache.addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) return true;
+    dtFree(data);
+    return false;
+  };
+}
+
+struct Plan {
   BuildConfig c{};
+  dtTileCacheParams tcp{};
+  dtNavMeshParams np{};
+};
+
+// Works out the grid and the Detour parameters for the settings; false (with an error) if
+// they are out of range.
+bool MakePlan(const NavMeshSettings& s, Plan& plan) {
+  BuildConfig& c = plan.c;
   c.cs = s.cellSize;
   c.ch = s.cellHeight;
   c.tileSize = s.tileSize;
@@ -194,8 +235,7 @@ bool Build(State& st) {
   c.tilesX = (gw + c.tileSize - 1) / c.tileSize;
   c.tilesZ = (gh + c.tileSize - 1) / c.tileSize;
 
-  constexpr int kLayersPerTile = 2;
-  dtTileCacheParams tcp{};
+  dtTileCacheParams& tcp = plan.tcp;
   std::copy(c.bmin, c.bmin + 3, tcp.orig);
   tcp.cs = c.cs;
   tcp.ch = c.ch;
@@ -215,38 +255,184 @@ bool Build(State& st) {
     Log::Error("navigation mesh has too many tiles (" + std::to_string(c.tilesX * c.tilesZ) + "); raise the tile size");
     return false;
   }
-  dtNavMeshParams np{};
+  dtNavMeshParams& np = plan.np;
   std::copy(c.bmin, c.bmin + 3, np.orig);
   np.tileWidth = static_cast<float>(c.tileSize) * c.cs;
   np.tileHeight = static_cast<float>(c.tileSize) * c.cs;
   np.maxTiles = maxTiles;
   np.maxPolys = 1 << polyBits;
+  return true;
+}
 
+// The key parts a bake must carry for these settings and this build.
+const BakeExpect& Expect(State& st, const Plan& plan) {
+  if (st.expectValid && st.expectFor == st.settings) return st.expect;
+  BakeExpect e;
+  const BuildConfig& c = plan.c;
+  dtTileCacheParams tcp = plan.tcp;
+  tcp.maxObstacles = 0;  // a run-time limit: the layers do not depend on it
+  e.inputs = HashBytes(&c, sizeof c);
+  e.inputs = HashBytes(&tcp, sizeof tcp, e.inputs);
+  e.inputs = HashBytes(&plan.np, sizeof plan.np, e.inputs);
+  const uint32_t library[] = {DT_TILECACHE_MAGIC,
+                              DT_TILECACHE_VERSION,
+                              DT_NAVMESH_MAGIC,
+                              DT_NAVMESH_VERSION,
+                              static_cast<uint32_t>(sizeof(dtTileCacheLayerHeader)),
+                              static_cast<uint32_t>(sizeof(dtMeshHeader)),
+                              static_cast<uint32_t>(sizeof(dtPolyRef)),
+                              static_cast<uint32_t>(sizeof(dtCompressedTileRef)),
+                              0x01020304u};  // byte order
+  e.build = HashBytes(library, sizeof library);
+  RasteriseTile(c, st.settings, 0, 0, st.compressor, [&e](unsigned char* data, int size) {
+    e.build = HashBytes(data, static_cast<size_t>(size), e.build);
+    dtFree(data);
+    return true;
+  });
+  e.tilesX = c.tilesX;
+  e.tilesZ = c.tilesZ;
+  e.layersPerTile = kLayersPerTile;
+  e.tileSize = c.tileSize;
+  std::copy(c.bmin, c.bmin + 3, e.orig);
+  e.tileWorld = static_cast<float>(c.tileSize) * c.cs;
+  e.cellSize = c.cs;
+  st.expect = e;
+  st.expectFor = st.settings;
+  st.expectValid = true;
+  return st.expect;
+}
+
+bool InitMesh(State& st, const Plan& plan) {
   MeshData& m = st.mesh;
   m.tileCache = dtAllocTileCache();
   m.navMesh = dtAllocNavMesh();
   m.query = dtAllocNavMeshQuery();
   if (!m.tileCache || !m.navMesh || !m.query) return false;
-  if (dtStatusFailed(m.tileCache->init(&tcp, &st.alloc, &st.compressor, &st.process))) return false;
-  if (dtStatusFailed(m.navMesh->init(&np))) return false;
-  if (dtStatusFailed(m.query->init(m.navMesh, 4096))) return false;
+  if (dtStatusFailed(m.tileCache->init(&plan.tcp, &st.alloc, &st.compressor, &st.process))) return false;
+  if (dtStatusFailed(m.navMesh->init(&plan.np))) return false;
+  return dtStatusSucceed(m.query->init(m.navMesh, 4096));
+}
 
-  for (int z = 0; z < c.tilesZ; ++z)
-    for (int x = 0; x < c.tilesX; ++x)
-      if (!RasteriseTile(c, s, x, z, *m.tileCache)) {
-        Log::Error("navigation mesh: rasterising tile " + std::to_string(x) + "," + std::to_string(z) + " failed");
-        return false;
-      }
+// Builds the Detour tiles from the layers in the tile cache; false names the failing tile.
+bool BuildNavTiles(State& st, const BuildConfig& c, std::string& why) {
+  MeshData& m = st.mesh;
   for (int z = 0; z < c.tilesZ; ++z)
     for (int x = 0; x < c.tilesX; ++x)
       if (dtStatusFailed(m.tileCache->buildNavMeshTilesAt(x, z, m.navMesh))) {
-        Log::Error("navigation mesh: building tile " + std::to_string(x) + "," + std::to_string(z) + " failed");
+        why = "building tile " + std::to_string(x) + "," + std::to_string(z) + " failed";
         return false;
       }
-  m.filter.setIncludeFlags(kWalkableFlag);
-  m.filter.setExcludeFlags(0);
-  m.obstacleInflation = s.agentRadius;
   return true;
+}
+
+bool Build(State& st, const Plan& plan) {
+  const BuildConfig& c = plan.c;
+  MeshData& m = st.mesh;
+  if (!InitMesh(st, plan)) return false;
+  for (int z = 0; z < c.tilesZ; ++z)
+    for (int x = 0; x < c.tilesX; ++x)
+      if (!RasteriseTile(c, st.settings, x, z, st.compressor, AddTo(*m.tileCache))) {
+        Log::Error("navigation mesh: rasterising tile " + std::to_string(x) + "," + std::to_string(z) + " failed");
+        return false;
+      }
+  std::string why;
+  if (!BuildNavTiles(st, c, why)) {
+    Log::Error("navigation mesh: " + why);
+    return false;
+  }
+  return true;
+}
+
+// Restores the mesh from the bytes of a bake; false with the reason (the mesh is then freed).
+bool Restore(State& st, const Plan& plan, const unsigned char* bytes, size_t size, std::string& why) {
+  const BakeExpect& e = Expect(st, plan);
+  if (!InitMesh(st, plan)) {
+    why = "out of memory";
+  } else if (RestoreBake(bytes, size, e, *st.mesh.tileCache, why) && BuildNavTiles(st, plan.c, why)) {
+    st.fromBake = true;
+    return true;
+  }
+  st.Free();
+  return false;
+}
+
+enum class FileRead { Ok, Missing, Failed };
+
+FileRead ReadFile(const std::string& path, std::vector<unsigned char>& out, std::string& why) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    if (errno == ENOENT) return FileRead::Missing;
+    why = std::strerror(errno);
+    return FileRead::Failed;
+  }
+  // One read into a buffer of the file's size; a file that changes meanwhile reads short or
+  // long and fails its checks.
+  long size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  bool failed = size < 0 || std::fseek(f, 0, SEEK_SET) != 0;
+  if (!failed) {
+    out.resize(static_cast<size_t>(size));
+    out.resize(std::fread(out.data(), 1, out.size(), f));
+    failed = std::ferror(f) != 0;
+  }
+  std::fclose(f);
+  if (failed) why = "read error";
+  return failed ? FileRead::Failed : FileRead::Ok;
+}
+
+// Replaces `path` at once (a temporary file per process, renamed), so parallel processes that
+// bake at the same time never see half a file.
+bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& why) {
+  const std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    why = std::strerror(errno);
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Loads the bake if it fits, otherwise builds and bakes.
+bool Acquire(State& st) {
+  Plan plan;
+  if (!MakePlan(st.settings, plan)) return false;
+  const std::string path = DataFolder::File(kBakeFileName);
+  bool canWrite = !path.empty();
+  if (!path.empty()) {
+    std::vector<unsigned char> bytes;
+    std::string why;
+    const FileRead read = ReadFile(path, bytes, why);
+    if (read == FileRead::Ok && Restore(st, plan, bytes.data(), bytes.size(), why)) return true;
+    if (read != FileRead::Missing)
+      Log::Warning("navigation mesh bake " + path + ": " + (read == FileRead::Failed ? "cannot read it (" + why + ")" : why) +
+                   "; building the mesh anew");
+    canWrite = read != FileRead::Failed;
+  }
+  if (!Build(st, plan)) return false;
+  if (canWrite) {
+    std::string why;
+    if (!WriteFile(path, SerialiseBake(*st.mesh.tileCache, Expect(st, plan)), why))
+      Log::Warning("navigation mesh bake " + path + ": cannot write it (" + why + "); the next run builds the mesh again");
+  }
+  return true;
+}
+
+void Finish(State& st, std::chrono::steady_clock::time_point start) {
+  st.mesh.filter.setIncludeFlags(kWalkableFlag);
+  st.mesh.filter.setExcludeFlags(0);
+  st.mesh.obstacleInflation = st.settings.agentRadius;
+  st.failed = false;
+  st.built = true;
+  ++st.builds;
+  ++st.mesh.generation;
+  st.lastSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -258,17 +444,13 @@ MeshData* Mesh() {
   st.Free();
   st.configuredSinceBuild = false;
   const auto start = std::chrono::steady_clock::now();
-  if (!Build(st)) {
+  if (!Acquire(st)) {
     st.Free();
     st.failed = true;
     Log::Error("navigation mesh could not be built; agents will not move");
     return nullptr;
   }
-  st.failed = false;
-  st.built = true;
-  ++st.builds;
-  ++st.mesh.generation;
-  st.lastSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Finish(st, start);
   return &st.mesh;
 }
 
@@ -297,6 +479,37 @@ bool NavMesh::EnsureBuilt() { return navdetail::Mesh() != nullptr; }
 bool NavMesh::isBuilt() { return navdetail::S().built; }
 int NavMesh::buildCount() { return navdetail::S().builds; }
 double NavMesh::lastBuildSeconds() { return navdetail::S().lastSeconds; }
+bool NavMesh::loadedFromBake() { return navdetail::S().built && navdetail::S().fromBake; }
+std::string NavMesh::bakePath() { return DataFolder::File(navdetail::kBakeFileName); }
+
+uint64_t NavMesh::bakeKey() {
+  navdetail::Plan plan;
+  if (!navdetail::MakePlan(navdetail::S().settings, plan)) return 0;
+  const navdetail::BakeExpect& e = navdetail::Expect(navdetail::S(), plan);
+  return navdetail::HashBytes(&e.build, sizeof e.build, e.inputs);
+}
+
+void NavMesh::Reload() {
+  auto& st = navdetail::S();
+  st.configuredSinceBuild = st.built || st.failed;
+  st.failed = false;
+}
+
+bool NavMesh::LoadBake(const std::vector<unsigned char>& bytes, std::string& why) {
+  auto& st = navdetail::S();
+  st.Free();
+  st.failed = false;
+  st.configuredSinceBuild = false;
+  const auto start = std::chrono::steady_clock::now();
+  navdetail::Plan plan;
+  if (!navdetail::MakePlan(st.settings, plan)) {
+    why = "the navigation mesh settings are out of range";
+    return false;
+  }
+  if (!navdetail::Restore(st, plan, bytes.data(), bytes.size(), why)) return false;
+  navdetail::Finish(st, start);
+  return true;
+}
 
 bool NavMesh::SamplePosition(const Vector3& position, float maxDistance, Vector3& hit) {
   navdetail::MeshData* m = navdetail::Mesh();

@@ -4,7 +4,13 @@
 // holes into it (NavMeshObstacle); agents walk on it (NavMeshAgent).
 //
 // Building the default 400 x 400 square takes a noticeable fraction of a second; it happens on
-// first use, or earlier through EnsureBuilt().
+// first use, or earlier through EnsureBuilt(). What the build rasterised is then kept in a bake
+// file in the data folder, keyed by the settings and by this build of the game and its
+// navigation library; later processes load it in a tenth of the time. A bake that is damaged or was
+// made with other settings or by another build is ignored with one warning, and the mesh is
+// built and baked anew. Without a data folder the mesh is built every time.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -40,9 +46,24 @@ class NavMesh {
   // Builds the mesh if it is not built yet; false (and an error in the log) if building failed.
   static bool EnsureBuilt();
   static bool isBuilt();
-  // Number of builds so far in this process, and how long the last one took.
+  // Number of times the mesh was made (built or loaded from the bake) in this process, and how
+  // long the last one took.
   static int buildCount();
   static double lastBuildSeconds();
+  // True when the current mesh was loaded from the bake rather than built.
+  static bool loadedFromBake();
+  // The bake file ("navmesh.bake" in the data folder); empty without a data folder.
+  static std::string bakePath();
+  // What a bake must be keyed with to be used for the current settings by this build (it hashes
+  // the settings that shape the mesh, the library's data versions and one tile rasterised
+  // afresh); 0 when the settings are out of range.
+  static uint64_t bakeKey();
+  // Drops the mesh: the next use loads or builds it again (live runtimes are put back on it).
+  static void Reload();
+  // Replaces the mesh by the one baked in `bytes` (the contents of a bake file) for the current
+  // settings. False with the reason in `why` when the bytes are not a usable bake; the mesh is
+  // then unloaded, and the next use loads or builds it as usual.
+  static bool LoadBake(const std::vector<unsigned char>& bytes, std::string& why);
 
   // Nearest walkable point within `maxDistance` (horizontally) of `position`; the result is at
   // height 0. False if there is none.
