@@ -158,7 +158,8 @@ TEST(InputScript, ARunningScriptClicksThroughTheUIAndQuits) {
   button->onClick += [&] { ++clicks; };
   const std::string path = std::string(ARK_BINARY_DIR) + "/input_script_test.txt";
   std::ofstream(path) << "0.1 click Canvas/Start\n0.2 tap 270 860\n0.3 axis -1 0\n0.5 quit\n";
-  ASSERT_EQ(InputScriptSystem::Install(path), 0);
+  std::string error;
+  ASSERT_TRUE(InputScriptSystem::Install(path, error)) << error;
   bool gamePressSeen = false;
   int frames = 0;
   while (!Application::quitRequested() && frames < 100) {
