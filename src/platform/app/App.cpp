@@ -37,20 +37,19 @@ bool CheckOutputs(const AppOptions& options) {
   return true;
 }
 
-bool UseAssetFolder(const AppOptions& options) {
+// Returns 0, 2 for a bad --assets, 1 when no default folder exists.
+int UseAssetFolder(const AppOptions& options) {
   std::error_code ec;
   if (!options.assetDir.empty()) {
-    if (!std::filesystem::is_directory(options.assetDir, ec)) {
-      std::fprintf(stderr, "arkisles: --assets: \"%s\" is not a folder%s%s\n", options.assetDir.c_str(),
-                   ec ? ": " : "", ec ? ec.message().c_str() : "");
-      return false;
-    }
+    if (!std::filesystem::is_directory(options.assetDir, ec))
+      return ReportBadOption("--assets: \"" + options.assetDir + "\" is not a folder" +
+                             (ec ? ": " + ec.message() : std::string()));
     SetAssetFolder(options.assetDir);
-    return true;
+    return 0;
   }
-  if (std::filesystem::is_directory(AssetFolder(), ec)) return true;
+  if (std::filesystem::is_directory(AssetFolder(), ec)) return 0;
   std::fprintf(stderr, "arkisles: no asset folder: tried %s (use --assets DIR)\n", DefaultAssetFolders().c_str());
-  return false;
+  return 1;
 }
 
 }  // namespace
@@ -89,7 +88,7 @@ int RunApp(int argc, char** argv, const InstallContent& install) {
     return 0;
   }
   Application::SetHeadless(options.headless);
-  if (!UseAssetFolder(options)) return options.assetDir.empty() ? 1 : 2;
+  if (int status = UseAssetFolder(options); status != 0) return status;
   if (!CheckOutputs(options)) return 2;
   if (!options.dataDir.empty() && !DataFolder::SetOverride(options.dataDir)) {
     std::fprintf(stderr, "arkisles: --data-dir: cannot use the folder \"%s\"\n", options.dataDir.c_str());
