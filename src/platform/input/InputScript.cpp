@@ -1,7 +1,6 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 
@@ -46,15 +45,17 @@ struct Word {
   size_t begin = 0, end = 0;  // offsets in the line
 };
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
 // Splits a line at blanks; a word that starts with # begins a comment to the end of the line.
 std::vector<Word> SplitLine(const std::string& line) {
   std::vector<Word> words;
   size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && IsBlank(line[i])) ++i;
     if (i >= line.size() || line[i] == '#') break;
     size_t j = i;
-    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    while (j < line.size() && !IsBlank(line[j])) ++j;
     words.push_back({line.substr(i, j - i), i, j});
     i = j;
   }
