@@ -48,7 +48,7 @@ void ResolveDesignReferences(game::GoogleDataSync& data) {
   }
 }
 
-bool SetupGameContent(const platform::AppOptions& options, std::string& error) {
+bool SetupGameContent(const platform::AppOptions&, std::string& error) {
   std::string loadError;
   auto data = LoadDesignData(ShippedDataFolder(), loadError);
   if (!data) {
@@ -58,17 +58,23 @@ bool SetupGameContent(const platform::AppOptions& options, std::string& error) {
   BuildIslandTemplates();
   BuildProjectileTemplates(*data);
   ResolveDesignReferences(*data);
-  const int levels = static_cast<int>(data->levelDatas.size());
-  if (options.level != 0) {
-    if (!platform::Application::isDevelopmentBuild())
-      platform::Log::Warning("--level is a development option; this release build starts from saved progress");
-    else if (options.level < 1 || options.level > levels)
-      platform::Log::Warning("--level " + std::to_string(options.level) + " is outside 1.." + std::to_string(levels) +
-                             "; starting at level 1");
-  }
   SetShippedData(std::move(data));
   platform::SetSnapshotSection("levelData", game::LevelSnapshot);
   return true;
+}
+
+int CheckLevelOption(const platform::AppOptions& options, std::string& error) {
+  if (options.level == 0) return 0;
+  if (!platform::Application::isDevelopmentBuild()) {
+    platform::Log::Warning("--level is a development option; this release build starts from saved progress");
+    return 0;
+  }
+  auto data = ShippedData();
+  const int levels = data ? static_cast<int>(data->levelDatas.size()) : 0;
+  if (options.level >= 1 && options.level <= levels) return 0;
+  error = "--level: " + std::to_string(options.level) + " is not a level of the campaign (1.." +
+          std::to_string(levels) + ")";
+  return 2;
 }
 
 void BuildGameScene(const platform::AppOptions& options) { BuildGameSceneWithCamera(options); }

@@ -13,6 +13,11 @@ namespace content {
 // resolves the records' named references. False with `error` naming file, record and field.
 bool SetupGameContent(const platform::AppOptions& options, std::string& error);
 
+// Setup step after SetupGameContent: `options.level` must name a level of the loaded campaign
+// (development builds; a release build notes that it ignores the flag). Returns 0, or 2 with
+// "--level: ..." in `error`.
+int CheckLevelOption(const platform::AppOptions& options, std::string& error);
+
 // Points the records' named references at their templates: projectiles ("Bullet_" + name) and
 // species models (allyForm / enemyForm names) that exist by now. A setup step that builds the
 // species models calls it again afterwards.

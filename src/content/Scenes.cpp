@@ -43,7 +43,7 @@ std::vector<std::string> SceneNames() {
 void RegisterScenes() {
   look::InstallIslandLooks();
   RegisterSetup("design data", [](const platform::AppOptions& o, std::string& e) {
-    return SetupGameContent(o, e) ? 0 : 1;
+    return SetupGameContent(o, e) ? CheckLevelOption(o, e) : 1;
   });
   RegisterScene("game", BuildGameScene);
   // A script that cannot be read or parsed is a bad run option.
@@ -62,7 +62,7 @@ int Install(const platform::AppOptions& options, std::string& error) {
   const std::string scene = options.showcase.empty() ? "game" : options.showcase;
   auto it = Builders().find(scene);
   if (it == Builders().end()) {
-    error = "unknown showcase \"" + scene + "\"";
+    error = "--showcase: unknown showcase \"" + scene + "\"";
     return 2;
   }
   SceneBuilder builder = it->second;

@@ -50,10 +50,16 @@ TEST(HeadlessAppTest, BadFlagsPrintUsageAndExitWithStatusTwo) {
   };
   for (Case c : {Case{"--headless --frames ten", "--frames"}, Case{"--headless --seed -4", "--seed"},
                  Case{"--headless --wobble", "--wobble"}, Case{"--headless --frames", "--frames"},
-                 Case{"--headless --level 0", "--level"}, Case{"--headless --showcase nosuchscene", "nosuchscene"}}) {
+                 Case{"--headless --level 0", "--level"}, Case{"--headless --showcase nosuchscene", "nosuchscene"},
+#ifndef ARK_RELEASE
+                 Case{"--headless --level 33", "--level: 33 is not a level of the campaign (1..32)"},
+#endif
+                 Case{"--headless --dump-state --frames 5", "--dump-state needs a file name"},
+                 Case{"--headless --assets /nonexistent/assets", "--assets: \"/nonexistent/assets\" is not a folder"}}) {
     GameRun r = RunGame(c.args);
     EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("usage: arkisles"), std::string::npos) << c.args << "\n" << r.output;
   }
   GameRun r = RunGame("--headless --frames ten");
   EXPECT_NE(r.output.find("usage: arkisles"), std::string::npos);
@@ -111,4 +117,59 @@ TEST(HeadlessAppTest, OptionParserAcceptsBothValueForms) {
   platform::AppOptions bad;
   EXPECT_FALSE(platform::ParseAppOptions({"--size", "big"}, bad).ok);
   EXPECT_FALSE(platform::ParseAppOptions({"--headless=yes"}, bad).ok);
+}
+
+TEST(HeadlessAppTest, AValueStartingWithTwoDashesIsAMissingValue) {
+  for (const char* flag : {"--frames", "--seed", "--level", "--size", "--data-dir", "--dump-state", "--script",
+                           "--screenshot", "--showcase", "--assets"}) {
+    platform::AppOptions o;
+    auto r = platform::ParseAppOptions({flag, "--headless"}, o);
+    EXPECT_FALSE(r.ok) << flag;
+    EXPECT_EQ(r.error.rfind(std::string(flag) + " needs", 0), 0u) << r.error;
+  }
+  // After "=" the value is what was written.
+  platform::AppOptions o;
+  ASSERT_TRUE(platform::ParseAppOptions({"--dump-state=--odd.json", "--assets", "my assets"}, o).ok);
+  EXPECT_EQ(o.dumpState, "--odd.json");
+  EXPECT_EQ(o.assetDir, "my assets");
+}
+
+// Output files that cannot be written are refused before the first frame (the run asks for
+// far more frames than it could run in the test's time) with the system's reason.
+TEST(HeadlessAppTest, UnwritableOutputsAreRefusedBeforeTheFirstFrame) {
+  fs::path dir = TempDir("outputs");
+  fs::create_directories(dir / "folder");
+  std::ofstream(dir / "script.txt") << "0 tap\n0.5 dump " << (dir / "missing" / "s.json").string() << "\n";
+  struct Case {
+    std::string args;
+    std::string mentions;
+  };
+  const std::string many = "--headless --frames 2000000000 --data-dir " + (dir / "data").string();
+  for (const Case& c : {Case{many + " --dump-state " + (dir / "missing/state.json").string(),
+                             "--dump-state \"" + (dir / "missing/state.json").string() + "\": folder \""},
+                        Case{many + " --screenshot " + (dir / "folder").string(), "is a folder, not a file"},
+                        Case{"--headless --data-dir " + (dir / "data").string() + " --script " + (dir / "script.txt").string(),
+                             "script.txt:2: dump \""}}) {
+    GameRun r = RunGame(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+  }
+  GameRun r = RunGame(many + " --dump-state " + (dir / "missing/state.json").string());
+  EXPECT_NE(r.output.find("No such file or directory"), std::string::npos) << r.output;
+  fs::remove_all(dir);
+}
+
+// --assets reads the design records from a copy, and a broken copy is named in the error.
+TEST(HeadlessAppTest, AssetsFlagReadsAnEditedCopy) {
+  fs::path dir = TempDir("assets");
+  fs::copy(fs::path(ARK_SOURCE_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
+  const std::string common = "--headless --frames 1 --data-dir " + (dir / "data").string() + " --assets " +
+                             (dir / "assets").string();
+  GameRun good = RunGame(common + " --dump-state " + (dir / "state.json").string());
+  ASSERT_EQ(good.status, 0) << good.output;
+  std::ofstream(dir / "assets/data/LevelData.json") << "{\"levelDatas\": [";
+  GameRun broken = RunGame(common);
+  EXPECT_EQ(broken.status, 1) << broken.output;
+  EXPECT_NE(broken.output.find((dir / "assets/data/LevelData.json").string()), std::string::npos) << broken.output;
+  fs::remove_all(dir);
 }

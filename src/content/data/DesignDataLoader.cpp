@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "generation/MapGenerator.h"
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Json.h"
 
 namespace content {
@@ -363,7 +364,7 @@ std::shared_ptr<game::GoogleDataSync>& Shipped() {
 
 }  // namespace
 
-std::string ShippedDataFolder() { return std::string(ARK_ASSET_DIR) + "/data"; }
+std::string ShippedDataFolder() { return platform::AssetFolder() + "/data"; }
 
 int MaxOuterOrbitShare(const game::LevelData& level) {
   const int orbits = game::MapGenerator::OrbitCount(level.mapScale);

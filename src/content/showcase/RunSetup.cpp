@@ -17,13 +17,10 @@ bool InstallRunOptions(const platform::AppOptions& options, std::string& error) 
   if (Application::isHeadless()) Screen::SetSize(options.width, options.height);
   InputSystem::Get();
   UISystem::Get();
-  if (!options.script.empty() && !rt->GetSystem<InputScriptSystem>()) {
-    ScriptParse parsed = LoadInputScript(options.script);
-    if (!parsed.ok()) {
-      error = "script " + parsed.error;
-      return false;
-    }
-    rt->AddSystem<InputScriptSystem>(-200, std::move(parsed.commands));
+  if (!options.script.empty() && !rt->GetSystem<InputScriptSystem>() &&
+      !InputScriptSystem::Install(options.script, error)) {
+    error = "script " + error;
+    return false;
   }
   return true;
 }

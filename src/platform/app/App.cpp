@@ -2,16 +2,63 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/app/Windowed.h"
+#include "platform/core/AssetFolder.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Snapshot.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputScript.h"
 #include "platform/storage/DataFolder.h"
 
 namespace platform {
+
+namespace {
+
+// A bad value found after parsing ("--level: ..." from content) is a usage error like a bad flag.
+int ReportBadOption(const std::string& message) {
+  std::fprintf(stderr, "arkisles: %s\n%s", message.c_str(), AppUsage().c_str());
+  return 2;
+}
+
+// Output files are checked before the first frame, so a long run does not end in a write to a
+// folder that is not there.
+bool CheckOutputs(const AppOptions& options) {
+  std::string error;
+  for (auto [flag, path] : {std::pair{"--dump-state", &options.dumpState}, std::pair{"--screenshot", &options.screenshot}}) {
+    if (path->empty() || CheckOutputPath(*path, error)) continue;
+    std::fprintf(stderr, "arkisles: %s \"%s\": %s\n", flag, path->c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Returns 0, 2 for a bad --assets, 1 when no default folder exists.
+int UseAssetFolder(const AppOptions& options) {
+  std::error_code ec;
+  if (!options.assetDir.empty()) {
+    if (!std::filesystem::is_directory(options.assetDir, ec))
+      return ReportBadOption("--assets: \"" + options.assetDir + "\" is not a folder" +
+                             (ec ? ": " + ec.message() : std::string()));
+    SetAssetFolder(options.assetDir);
+    return 0;
+  }
+  if (std::filesystem::is_directory(AssetFolder(), ec)) return 0;
+  std::fprintf(stderr, "arkisles: no asset folder: tried %s (use --assets DIR)\n", DefaultAssetFolders().c_str());
+  return 1;
+}
+
+}  // namespace
+
+bool ScriptFailed() {
+  Runtime* rt = Runtime::Current();
+  auto* script = rt ? rt->GetSystem<InputScriptSystem>() : nullptr;
+  return script && script->failed();
+}
 
 int RunHeadless(const AppOptions& options) {
   Runtime* rt = Runtime::Current();
@@ -20,30 +67,29 @@ int RunHeadless(const AppOptions& options) {
   if (frames < 0) frames = options.script.empty() ? 1 : 10'000'000;
   const float step = 1.0f / 60.0f;
   for (int i = 0; i < frames && !Application::quitRequested(); ++i) rt->Step(step);
-  if (int status = FinishHeadlessRun(options); status != 0) return status;
+  int status = FinishHeadlessRun(options);
   if (!options.dumpState.empty()) {
     std::string error;
     if (!WriteSnapshot(options.dumpState, error)) {
-      std::fprintf(stderr, "arkisles: %s\n", error.c_str());
-      return 1;
+      std::fprintf(stderr, "arkisles: --dump-state: %s\n", error.c_str());
+      status = 1;
     }
   }
-  return 0;
+  return ScriptFailed() ? 1 : status;
 }
 
 int RunApp(int argc, char** argv, const InstallContent& install) {
   AppOptions options;
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = ParseAppOptions(args, options);
-  if (!parsed.ok) {
-    std::fprintf(stderr, "arkisles: %s\n%s", parsed.error.c_str(), AppUsage().c_str());
-    return 2;
-  }
+  if (!parsed.ok) return ReportBadOption(parsed.error);
   if (parsed.helpRequested) {
     std::printf("%s", AppUsage().c_str());
     return 0;
   }
   Application::SetHeadless(options.headless);
+  if (int status = UseAssetFolder(options); status != 0) return status;
+  if (!CheckOutputs(options)) return 2;
   if (!options.dataDir.empty() && !DataFolder::SetOverride(options.dataDir)) {
     std::fprintf(stderr, "arkisles: --data-dir: cannot use the folder \"%s\"\n", options.dataDir.c_str());
     return 2;
@@ -55,11 +101,14 @@ int RunApp(int argc, char** argv, const InstallContent& install) {
 
   Runtime runtime;
   std::string error;
-  if (int status = install(options, error); status != 0) {
-    std::fprintf(stderr, "arkisles: %s\n", error.c_str());
-    return status;
-  }
+  if (int status = install(options, error); status != 0) return ReportInstallError(status, error);
   return RunHeadless(options);
+}
+
+int ReportInstallError(int status, const std::string& error) {
+  if (status == 2 && error.rfind("--", 0) == 0) return ReportBadOption(error);
+  std::fprintf(stderr, "arkisles: %s\n", error.c_str());
+  return status;
 }
 
 }  // namespace platform

@@ -9,12 +9,19 @@
 namespace platform {
 
 // Content's entry: registers templates and the scene builder for `options` and loads the first
-// scene. Returns 0, or an exit status with a message in `error`.
+// scene. Returns 0, or an exit status with a message in `error`; a status 2 whose message starts
+// with the flag ("--level: ...") is a bad flag value and is followed by the usage.
 using InstallContent = std::function<int(const AppOptions& options, std::string& error)>;
 
 int RunApp(int argc, char** argv, const InstallContent& install);
 
 // The headless loop on an installed runtime: runs the frames, then writes the snapshot.
+// Returns 1 when an output cannot be written or a scripted action failed.
 int RunHeadless(const AppOptions& options);
+
+// Prints install's error (with the usage for a bad flag value) and returns `status`.
+int ReportInstallError(int status, const std::string& error);
+// Whether the current runtime's script player had an action fail.
+bool ScriptFailed();
 
 }  // namespace platform

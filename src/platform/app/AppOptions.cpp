@@ -33,11 +33,13 @@ std::string AppUsage() {
          "  --seed S              seed of the shared random source (0..4294967295)\n"
          "  --data-dir D          folder for saved progress and files (default: per-user folder)\n"
          "  --dump-state FILE     write a JSON snapshot of the scene after the run\n"
-         "  --level N             play level N (1-based)\n"
+         "  --level N             play level N (1 to the number of levels)\n"
          "  --script FILE         timed input script\n"
          "  --screenshot FILE     write the last frame as PNG\n"
          "  --showcase NAME       build a showcase scene instead of the game\n"
          "  --size WxH            window size (default 540x960)\n"
+         "  --assets DIR          folder of the shipped data and fonts (default: the build's\n"
+         "                        assets folder, else assets/ beside the program)\n"
          "  --help                show this text\n";
 }
 
@@ -62,7 +64,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
         v = value;
         return true;
       }
-      if (i + 1 >= args.size()) return false;
+      // "--dump-state --frames 5" lacks the file name; it does not name a file "--frames".
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
       v = args[++i];
       return true;
     };
@@ -95,8 +98,11 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
       if (!ParseSize(value, out.width, out.height))
         return fail("--size: \"" + value + "\" is not a window size like 540x960");
     } else if (flag == "--data-dir" || flag == "--dump-state" || flag == "--script" || flag == "--screenshot" ||
-               flag == "--showcase") {
-      if (!needValue(value) || value.empty()) return fail(flag + " needs a value");
+               flag == "--showcase" || flag == "--assets") {
+      const bool folder = flag == "--data-dir" || flag == "--assets";
+      if (!needValue(value) || value.empty())
+        return fail(flag + " needs " + (folder ? "a folder" : flag == "--showcase" ? "a scene name" : "a file name"));
+      if (flag == "--assets") out.assetDir = value;
       if (flag == "--data-dir") out.dataDir = value;
       if (flag == "--dump-state") out.dumpState = value;
       if (flag == "--script") out.script = value;

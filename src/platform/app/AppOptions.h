@@ -17,6 +17,7 @@ struct AppOptions {
   std::string script;               // timed input script
   std::string screenshot;           // PNG of the last frame
   std::string showcase;             // name of a showcase scene instead of the game
+  std::string assetDir;             // empty: the default asset folder (see AssetFolder.h)
   int width = 540, height = 960;    // window size in window units
 };
 
@@ -26,7 +27,8 @@ struct ParseResult {
   std::string error;  // names the bad flag or value
 };
 
-// Parses argv[1..]; on error `ok` is false and `error` says what is wrong.
+// Parses argv[1..]; on error `ok` is false and `error` says what is wrong. A value is the next
+// argument unless that starts with "--" (then the value is missing), or follows "=".
 ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& out);
 std::string AppUsage();
 

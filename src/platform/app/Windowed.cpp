@@ -127,11 +127,11 @@ int RunWindowed(const AppOptions& options, const InstallContent& install) {
       std::fprintf(stderr, "arkisles: the renderer cannot start: %s\n", error.c_str());
       return 1;
     }
-    if (!options.script.empty() && (status = InputScriptSystem::Install(options.script)) != 0) return status;
-    if ((status = install(options, error)) != 0) {
-      std::fprintf(stderr, "arkisles: %s\n", error.c_str());
-      return status;
+    if (!options.script.empty() && !InputScriptSystem::Install(options.script, error)) {
+      std::fprintf(stderr, "arkisles: script %s\n", error.c_str());
+      return 2;
     }
+    if ((status = install(options, error)) != 0) return ReportInstallError(status, error);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -154,9 +154,10 @@ int RunWindowed(const AppOptions& options, const InstallContent& install) {
       status = 1;
     }
     if (!options.dumpState.empty() && !WriteSnapshot(options.dumpState, error)) {
-      std::fprintf(stderr, "arkisles: %s\n", error.c_str());
+      std::fprintf(stderr, "arkisles: --dump-state: %s\n", error.c_str());
       status = 1;
     }
+    if (ScriptFailed()) status = 1;
   }
   ctx.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -168,7 +169,7 @@ int FinishHeadlessRun(const AppOptions& options) {
   RenderSystem* rs = RenderSystem::Get();
   std::string error;
   if (!rs || !rs->DrawNow(error) || !rs->WriteScreenshot(options.screenshot, error)) {
-    std::fprintf(stderr, "arkisles: --screenshot %s: %s\n", options.screenshot.c_str(), error.c_str());
+    std::fprintf(stderr, "arkisles: --screenshot: %s\n", error.c_str());
     return 1;
   }
   return 0;

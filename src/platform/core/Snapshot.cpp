@@ -1,9 +1,9 @@
 #include "platform/core/Snapshot.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 
+#include "platform/core/FileIO.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Runtime.h"
@@ -67,18 +67,10 @@ Json SceneSnapshot() {
 }
 
 bool WriteSnapshot(const std::string& path, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = "cannot write the snapshot file \"" + path + "\"";
-    return false;
-  }
-  out << SceneSnapshot().dump(1) << '\n';
-  out.close();
-  if (!out) {
-    error = "writing the snapshot file \"" + path + "\" failed";
-    return false;
-  }
-  return true;
+  std::string reason;
+  if (WriteWholeFile(path, SceneSnapshot().dump(1) + '\n', reason)) return true;
+  error = "cannot write the snapshot file \"" + path + "\": " + reason;
+  return false;
 }
 
 }  // namespace platform

@@ -20,8 +20,20 @@ struct Event {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// Events of one device (the pointer, one key, one finger) in the order queued. Devices are
+// independent: a press that must wait a frame holds back only later events of its own device.
+struct Lane {
+  EventKind kind = EventKind::Move;  // Down/Move/Up all travel in the pointer's lane
+  std::string key;
+  int finger = 0;
+  std::vector<Event> events;
+  size_t head = 0;  // events before it are applied
+  size_t pending() const { return events.size() - head; }
+};
+
 struct State {
-  std::vector<Event> queue;
+  std::vector<Lane> lanes;  // lanes[0] is the pointer's
+  size_t deferred = 0;      // events the last frame held back, in all lanes
   bool held[3] = {false, false, false};
   bool pressed[3] = {false, false, false};
   bool released[3] = {false, false, false};
@@ -46,6 +58,72 @@ std::string Upper(const std::string& s) {
 
 bool ValidButton(int b) { return b >= 0 && b < 3; }
 
+Lane& LaneFor(const Event& e) {
+  State& s = S();
+  if (s.lanes.empty()) s.lanes.emplace_back();
+  const bool pointer = e.kind == EventKind::Down || e.kind == EventKind::Move || e.kind == EventKind::Up;
+  if (pointer) return s.lanes[0];
+  for (size_t i = 1; i < s.lanes.size(); ++i) {
+    Lane& l = s.lanes[i];
+    if (l.kind == e.kind && (e.kind == EventKind::Key ? l.key == e.key : l.finger == e.finger)) return l;
+  }
+  Lane& l = s.lanes.emplace_back();
+  l.kind = e.kind;
+  l.key = e.key;
+  l.finger = e.finger;
+  return l;
+}
+
+void Push(Event e) { LaneFor(e).events.push_back(std::move(e)); }
+
+// Applies `e` to the state; false when it must wait for the next frame (it would hide an
+// earlier event of this frame: a release after a press, a press after a release).
+bool Apply(State& s, const Event& e) {
+  switch (e.kind) {
+    case EventKind::Down:
+      if (!ValidButton(e.button)) return true;
+      if (s.released[e.button]) return false;
+      s.pointer = e.position;
+      if (!s.held[e.button]) s.pressed[e.button] = true;
+      s.held[e.button] = true;
+      return true;
+    case EventKind::Move:
+      s.pointer = e.position;
+      return true;
+    case EventKind::Up:
+      if (!ValidButton(e.button)) return true;
+      if (s.pressed[e.button]) return false;  // let the press be seen first
+      s.pointer = e.position;
+      if (s.held[e.button]) s.released[e.button] = true;
+      s.held[e.button] = false;
+      return true;
+    case EventKind::Key:
+      if (e.down) {
+        if (s.keysUp.count(e.key)) return false;
+        if (!s.keysHeld.count(e.key)) s.keysDown.insert(e.key);
+        s.keysHeld.insert(e.key);
+      } else {
+        if (s.keysDown.count(e.key)) return false;
+        if (s.keysHeld.erase(e.key)) s.keysUp.insert(e.key);
+      }
+      return true;
+    case EventKind::Touch: {
+      auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
+      if (e.phase == TouchPhase::Began) {
+        if (it != s.touches.end() && it->phase == TouchPhase::Ended) return false;
+        if (it == s.touches.end()) s.touches.push_back({e.finger, e.position, Vector2{0.0f}, TouchPhase::Began});
+      } else if (it != s.touches.end()) {
+        if (it->phase == TouchPhase::Began && e.phase != TouchPhase::Moved) return false;
+        it->deltaPosition += e.position - it->position;
+        it->position = e.position;
+        if (it->phase != TouchPhase::Began) it->phase = e.phase;
+      }
+      return true;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().pressed[b]; }
@@ -69,20 +147,20 @@ void Input::QueuePointerDown(const Vector2& p, int button) {
   e.kind = EventKind::Down;
   e.button = button;
   e.position = p;
-  S().queue.push_back(e);
+  Push(std::move(e));
 }
 void Input::QueuePointerMove(const Vector2& p) {
   Event e;
   e.kind = EventKind::Move;
   e.position = p;
-  S().queue.push_back(e);
+  Push(std::move(e));
 }
 void Input::QueuePointerUp(const Vector2& p, int button) {
   Event e;
   e.kind = EventKind::Up;
   e.button = button;
   e.position = p;
-  S().queue.push_back(e);
+  Push(std::move(e));
 }
 void Input::QueueTouch(int fingerId, TouchPhase phase, const Vector2& p) {
   Event e;
@@ -90,19 +168,20 @@ void Input::QueueTouch(int fingerId, TouchPhase phase, const Vector2& p) {
   e.finger = fingerId;
   e.phase = phase;
   e.position = p;
-  S().queue.push_back(e);
+  Push(std::move(e));
 }
 void Input::QueueKey(const std::string& name, bool down) {
   Event e;
   e.kind = EventKind::Key;
   e.key = Upper(name);
   e.down = down;
-  S().queue.push_back(e);
+  Push(std::move(e));
 }
 void Input::SetScriptedAxes(std::optional<Vector2> axes) {
   if (axes) axes = glm::clamp(*axes, Vector2{-1.0f}, Vector2{1.0f});
   S().axes = axes;
 }
+size_t Input::heldOverEvents() { return S().deferred; }
 void Input::Reset() { S() = State{}; }
 void Input::SetPressRouting(bool pressOnGame, bool pressOnUI) {
   S().pressOnGame = pressOnGame;
@@ -122,68 +201,24 @@ void Input::BeginFrame() {
     t.deltaPosition = Vector2{0.0f};
   }
 
-  // Events apply in order; one that would hide an earlier one of this frame (a release after a
-  // press) waits for the next frame, and so does every later event of its device.
-  std::vector<Event> later;
-  std::set<std::string> blocked;
-  auto group = [](const Event& e) {
-    switch (e.kind) {
-      case EventKind::Key: return "key:" + e.key;
-      case EventKind::Touch: return "touch:" + std::to_string(e.finger);
-      default: return std::string("pointer");
-    }
-  };
-  for (const Event& e : s.queue) {
-    const std::string g = group(e);
-    bool deferred = blocked.count(g) > 0;
-    if (!deferred) switch (e.kind) {
-      case EventKind::Down:
-        if (!ValidButton(e.button)) break;
-        if (s.released[e.button]) { deferred = true; break; }
-        s.pointer = e.position;
-        if (!s.held[e.button]) s.pressed[e.button] = true;
-        s.held[e.button] = true;
-        break;
-      case EventKind::Move:
-        s.pointer = e.position;
-        break;
-      case EventKind::Up:
-        if (!ValidButton(e.button)) break;
-        if (s.pressed[e.button]) { deferred = true; break; }  // let the press be seen first
-        s.pointer = e.position;
-        if (s.held[e.button]) s.released[e.button] = true;
-        s.held[e.button] = false;
-        break;
-      case EventKind::Key:
-        if (e.down) {
-          if (s.keysUp.count(e.key)) { deferred = true; break; }
-          if (!s.keysHeld.count(e.key)) s.keysDown.insert(e.key);
-          s.keysHeld.insert(e.key);
-        } else {
-          if (s.keysDown.count(e.key)) { deferred = true; break; }
-          if (s.keysHeld.erase(e.key)) s.keysUp.insert(e.key);
-        }
-        break;
-      case EventKind::Touch: {
-        auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
-        if (e.phase == TouchPhase::Began) {
-          if (it != s.touches.end() && it->phase == TouchPhase::Ended) { deferred = true; break; }
-          if (it == s.touches.end()) s.touches.push_back({e.finger, e.position, Vector2{0.0f}, TouchPhase::Began});
-        } else if (it != s.touches.end()) {
-          if (it->phase == TouchPhase::Began && e.phase != TouchPhase::Moved) { deferred = true; break; }
-          it->deltaPosition += e.position - it->position;
-          it->position = e.position;
-          if (it->phase != TouchPhase::Began) it->phase = e.phase;
-        }
-        break;
-      }
-    }
-    if (deferred) {
-      blocked.insert(g);
-      later.push_back(e);
+  // Each device's events apply in order until one has to wait; it and the rest of its lane
+  // stay for the next frame. Only the events applied and the lanes are visited.
+  s.deferred = 0;
+  for (Lane& lane : s.lanes) {
+    while (lane.head < lane.events.size() && Apply(s, lane.events[lane.head])) ++lane.head;
+    s.deferred += lane.pending();
+    if (lane.head == lane.events.size()) {
+      lane.events.clear();
+      lane.head = 0;
+    } else if (lane.head > 32 && lane.head * 2 > lane.events.size()) {
+      lane.events.erase(lane.events.begin(), lane.events.begin() + static_cast<std::ptrdiff_t>(lane.head));
+      lane.head = 0;
     }
   }
-  s.queue = std::move(later);
+  // Keys and fingers come and go; the pointer's lane stays.
+  if (s.lanes.size() > 1)
+    s.lanes.erase(std::remove_if(s.lanes.begin() + 1, s.lanes.end(), [](const Lane& l) { return l.events.empty(); }),
+                  s.lanes.end());
 }
 
 InputSystem::InputSystem() { Input::Reset(); }

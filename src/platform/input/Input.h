@@ -6,6 +6,7 @@
 // same frame are spread over two frames (a tap is seen as down, then up).
 //
 // Positions are screen pixels from the bottom-left corner (the same points Camera uses).
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ class Input {
   static void QueueTouch(int fingerId, TouchPhase phase, const Vector2& position);
   static void QueueKey(const std::string& name, bool down);
   static void SetScriptedAxes(std::optional<Vector2> axes);
+  // Events the last input phase held over for a later frame (a release queued in the frame of
+  // its press waits a frame). A feeder that must not run ahead, like the script player, waits
+  // until this is 0.
+  static size_t heldOverEvents();
   // Clears everything (a new runtime starts from a clean state).
   static void Reset();
 

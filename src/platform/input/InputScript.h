@@ -11,8 +11,11 @@
 //   <seconds> screenshot <file>  PNG of the frame drawn at that time
 //   <seconds> dump <file>        scene snapshot (JSON) at the end of that frame
 //   <seconds> quit
-// x y are window units from the top-left corner. Blank lines and lines starting with # are
-// skipped. Commands run in time order, lines of the same time in file order.
+// x y are window units from the top-left corner. A word starting with # begins a comment that
+// runs to the end of the line; blank lines are skipped. Commands run in time order, lines of
+// the same time in file order. A command that comes due while input is still on its way (a tap
+// takes two frames) waits for it, so every scripted press arrives, in order; quit waits until
+// the last press has been delivered.
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,27 +42,35 @@ struct ScriptParse {
 };
 
 ScriptParse ParseInputScript(const std::string& source, const std::string& fileName);
+// Reads a script from a regular file (at most 16 MiB; a folder or a FIFO is refused) and
+// checks that the files its dump and screenshot commands write can be written.
 ScriptParse LoadInputScript(const std::string& path);
 
-// Plays a parsed script during the input phase (before the queued input is applied).
+// Plays a parsed script during the input phase (before the queued input is applied). A click,
+// dump or screenshot that fails logs "FILE:LINE: <action> "<arg>" failed: <reason>" and ends
+// the run (`failed()`).
 class InputScriptSystem : public RuntimeSystem {
  public:
-  explicit InputScriptSystem(std::vector<ScriptCommand> commands);
+  InputScriptSystem(std::vector<ScriptCommand> commands, std::string fileName);
   void Input() override;
   bool finished() const { return next_ >= commands_.size() && pendingRelease_ == 0; }
+  bool failed() const { return failed_; }
 
-  // Adds a script player to the current runtime. Returns 0, or 2 with the parse error on
-  // stderr (the file names the line).
-  static int Install(const std::string& path);
+  // Adds a player for the script at `path` to the current runtime. False with the load or
+  // parse error in `error` ("FILE:LINE: what is wrong").
+  static bool Install(const std::string& path, std::string& error);
 
  private:
-  void Run(const ScriptCommand& c);
+  bool Run(const ScriptCommand& c);  // true when it queued input
+  void Fail(const ScriptCommand& c, const std::string& reason);
   Vector2 ToPixels(const Vector2& windowPoint) const;
 
   std::vector<ScriptCommand> commands_;
+  std::string fileName_;
   size_t next_ = 0;
   double start_ = -1.0;
   int pendingRelease_ = 0;  // 1: release the pointer next frame; 2: release a key
+  bool failed_ = false;
   std::string pendingKey_;
   Vector2 pointer_{0.0f};
 };

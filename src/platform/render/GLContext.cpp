@@ -17,9 +17,26 @@ std::unique_ptr<GLContext> GLContext::Create(const GLContextDef& def, std::strin
     // Nothing to show a window on: draw without a window system.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
+  // A window needs a display. SDL would quietly fall back to a driver that draws nowhere; that
+  // happens only when asked for by name.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool asked = driver && *driver;
+  if (!def.hidden && !asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    error = "no display (DISPLAY and WAYLAND_DISPLAY are not set); run under xvfb-run, or set "
+            "SDL_VIDEODRIVER=offscreen to draw without one";
+    return nullptr;
+  }
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a display (") + SDL_GetError() +
             "); run under xvfb-run, or set SDL_VIDEODRIVER=offscreen";
+    return nullptr;
+  }
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string picked = current ? current : "";
+  if (!def.hidden && !asked && (picked == "offscreen" || picked == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "no display (SDL found only its \"" + picked + "\" driver); run under xvfb-run, or set "
+            "SDL_VIDEODRIVER=offscreen to draw without one";
     return nullptr;
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

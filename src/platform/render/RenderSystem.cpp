@@ -447,22 +447,20 @@ bool RenderSystem::DrawFrame(std::string& error) {
 
 void RenderSystem::Render() {
   ++framesCounted_;
+  std::string error;
   if (!hasGL()) {
     if (pendingShots_.empty()) return;
-    std::string error;
     if (!EnableGL(error)) {
-      for (const std::string& path : pendingShots_)
-        Log::Error("screenshot \"" + path + "\" not written: " + error);
-      pendingShots_.clear();
+      FinishPendingScreenshots(error);
       return;
     }
   }
-  std::string error;
   if (!DrawFrame(error)) {
     Log::Error("drawing failed: " + error);
+    FinishPendingScreenshots("drawing failed: " + error);
     return;
   }
-  WritePendingScreenshots();
+  FinishPendingScreenshots({});
 }
 
 bool RenderSystem::DrawNow(std::string& error) {
@@ -477,15 +475,22 @@ bool RenderSystem::WriteScreenshot(const std::string& path, std::string& error) 
   return Texture::WritePNG(path, w, h, rgba, error);
 }
 
-void RenderSystem::RequestScreenshot(const std::string& path) { pendingShots_.push_back(path); }
+void RenderSystem::RequestScreenshot(const std::string& path, ScreenshotDone done) {
+  pendingShots_.push_back({path, std::move(done)});
+}
 
-void RenderSystem::WritePendingScreenshots() {
-  for (const std::string& path : pendingShots_) {
-    std::string error;
-    if (WriteScreenshot(path, error)) Log::Note("screenshot written to " + path);
-    else Log::Error("screenshot \"" + path + "\" not written: " + error);
-  }
+void RenderSystem::FinishPendingScreenshots(const std::string& failure) {
+  if (pendingShots_.empty()) return;
+  // A callback may ask for another picture: that one waits for the next frame.
+  std::vector<PendingShot> shots = std::move(pendingShots_);
   pendingShots_.clear();
+  for (PendingShot& shot : shots) {
+    std::string error = failure;
+    const bool written = error.empty() && WriteScreenshot(shot.path, error);
+    if (shot.done) shot.done(written ? std::string() : error);
+    else if (written) Log::Note("screenshot written to " + shot.path);
+    else Log::Error("screenshot \"" + shot.path + "\" not written: " + error);
+  }
 }
 
 void RenderSystem::PresentToWindow(int drawableWidth, int drawableHeight) {

@@ -57,8 +57,11 @@ class RenderSystem : public RuntimeSystem {
   bool DrawNow(std::string& error);
   // Writes the last drawn frame as PNG.
   bool WriteScreenshot(const std::string& path, std::string& error);
-  // Writes a PNG after the next drawn frame (switching to GL if needed).
-  void RequestScreenshot(const std::string& path);
+  // Called once a requested picture is written (`error` empty) or has failed (`error` says why).
+  using ScreenshotDone = std::function<void(const std::string& error)>;
+  // Writes a PNG after the next drawn frame (switching to GL if needed). Without `done` the
+  // outcome is logged.
+  void RequestScreenshot(const std::string& path, ScreenshotDone done = {});
   // Copies the last drawn frame into the window's framebuffer (letterboxed to fit).
   void PresentToWindow(int drawableWidth, int drawableHeight);
 
@@ -99,7 +102,8 @@ class RenderSystem : public RuntimeSystem {
   void BuildCamera(Camera& camera, int width, int height, CameraPacket& out);
   void ApplyLOD(const Camera& camera, int height);
   bool DrawFrame(std::string& error);
-  void WritePendingScreenshots();
+  // Writes the requested pictures, or fails them all with `failure` when it is not empty.
+  void FinishPendingScreenshots(const std::string& failure);
 
   std::unique_ptr<RenderBackend> backend_;
   std::vector<Camera*> cameras_;
@@ -114,7 +118,11 @@ class RenderSystem : public RuntimeSystem {
   UIDrawList ui_;
   RenderStats stats_;
   int64_t framesDrawn_ = 0, framesCounted_ = 0;
-  std::vector<std::string> pendingShots_;
+  struct PendingShot {
+    std::string path;
+    ScreenshotDone done;
+  };
+  std::vector<PendingShot> pendingShots_;
 };
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/FileIO.h"
+
 namespace platform {
 
 namespace {
@@ -61,11 +63,16 @@ bool Texture::WritePNG(const std::string& path, int width, int height, const std
     error = "no picture to write to \"" + path + "\"";
     return false;
   }
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    error = "cannot write the PNG file \"" + path + "\"";
-    return false;
-  }
-  return true;
+  // Encode in memory and write the bytes ourselves: stb's file writer ignores write errors.
+  std::string png;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  std::string reason;
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) reason = "cannot encode the picture";
+  else if (WriteWholeFile(path, png, reason)) return true;
+  error = "cannot write the PNG file \"" + path + "\": " + reason;
+  return false;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/AssetFolder.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -248,7 +249,7 @@ std::shared_ptr<Font> Font::Default() {
   if (!tried) {
     tried = true;
     std::string error;
-    font = Load(std::string(ARK_ASSET_DIR) + "/fonts/Comfortaa-Bold.ttf", error);
+    font = Load(AssetFolder() + "/fonts/Comfortaa-Bold.ttf", error);
     if (!font) Log::Error("no UI font: " + error);
   }
   return font;

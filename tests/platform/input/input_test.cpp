@@ -2,9 +2,13 @@
 // --script format: its parse errors (with line numbers) and what a script does when it runs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -38,6 +42,41 @@ TEST(Input, ATapIsSeenDownThenUpAndKeysIgnoreCase) {
   EXPECT_TRUE(Input::GetKey("a"));
   rt.Step();
   EXPECT_FALSE(Input::GetMouseButtonUp(0));
+}
+
+// A burst queued at once drains one press or release a frame per device, in order; a device
+// that has to wait holds back only its own later events.
+TEST(Input, ABurstOfTapsIsDeliveredInOrderWithoutHoldingBackOtherDevices) {
+  Runtime rt;
+  InputSystem::Get();
+  const int taps = 1000;
+  for (int i = 0; i < taps; ++i) {
+    Input::QueuePointerDown({static_cast<float>(i), 0});
+    Input::QueuePointerUp({static_cast<float>(i), 0});
+  }
+  Input::QueueKey("A", true);
+  Input::QueueKey("A", false);
+  Input::QueueKey("B", true);
+  std::vector<float> presses;
+  int releases = 0;
+  for (int frame = 0; frame < 2 * taps; ++frame) {
+    rt.Step();
+    if (frame == 0) {
+      EXPECT_TRUE(Input::GetKeyDown("A") && Input::GetKeyDown("B"));
+      EXPECT_EQ(Input::heldOverEvents(), static_cast<size_t>(2 * taps));  // the pointer's rest and A's release
+    } else {
+      EXPECT_EQ(Input::heldOverEvents(), static_cast<size_t>(2 * taps - frame - 1)) << frame;
+    }
+    if (frame == 1) {
+      EXPECT_TRUE(Input::GetKeyUp("A") && Input::GetKey("B"));
+    }
+    if (Input::GetMouseButtonDown(0)) presses.push_back(Input::mousePosition().x);
+    releases += Input::GetMouseButtonUp(0);
+  }
+  ASSERT_EQ(static_cast<int>(presses.size()), taps);
+  for (int i = 0; i < taps; ++i) ASSERT_FLOAT_EQ(presses[static_cast<size_t>(i)], static_cast<float>(i));
+  EXPECT_EQ(releases, taps);
+  EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
 namespace {
@@ -124,7 +163,132 @@ TEST(InputScript, MalformedLinesAreNamedWithTheirLineNumber) {
     EXPECT_TRUE(p.commands.empty());
   }
   ScriptParse missing = LoadInputScript("/nonexistent/script.txt");
-  EXPECT_NE(missing.error.find("cannot read the script file"), std::string::npos);
+  EXPECT_NE(missing.error.find("cannot read the script file (No such file or directory)"), std::string::npos)
+      << missing.error;
+}
+
+TEST(InputScript, CommentsStartAtAWordAndNulAndWildNumbersAreRefused) {
+  struct Case {
+    std::string source;
+    const char* error;   // empty: parses
+    const char* text;    // the first command's argument
+  };
+  const Case cases[] = {
+      {"0 dump out.json # final\n", "", "out.json"},
+      {"0 dump out dir/a.json\t#\tnote\n", "", "out dir/a.json"},
+      {"0 click Canvas/Item#2\n", "", "Canvas/Item#2"},
+      {"0 tap #centre\n1 quit\n", "", ""},
+      {"  # indented comment\n0 quit # done\n", "", ""},
+      {"0 tap 10 # 20\n", "s.txt:1: tap takes no position or two numbers", ""},
+      {"0 quit\n0 dump a" + std::string(1, '\0') + "b.json\n", "s.txt:2: the line holds a NUL byte", ""},
+      {std::string(1, '\0') + "\n", "s.txt:1: the line holds a NUL byte", ""},
+      {"0 tap 1e300 5\n", "s.txt:1: tap takes no position or two numbers", ""},
+      {"0 down 5 -1e39\n", "s.txt:1: down needs a position", ""},
+      {"inf quit\n", "s.txt:1: \"inf\" is not a time", ""},
+  };
+  for (const Case& c : cases) {
+    ScriptParse p = ParseInputScript(c.source, "s.txt");
+    if (*c.error) {
+      EXPECT_NE(p.error.find(c.error), std::string::npos) << c.source << " -> " << p.error;
+      EXPECT_TRUE(p.commands.empty());
+      continue;
+    }
+    ASSERT_TRUE(p.ok()) << c.source << " -> " << p.error;
+    ASSERT_FALSE(p.commands.empty()) << c.source;
+    EXPECT_EQ(p.commands[0].text, c.text) << c.source;
+  }
+}
+
+TEST(InputScript, OnlyRegularFilesAreReadAndOutputFoldersAreCheckedFirst) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(ARK_BINARY_DIR) / "input_script_files";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder.txt");
+  const fs::path fifo = dir / "fifo.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(dir / "dump.txt") << "0 tap\n1 dump " << (dir / "missing" / "s.json").string() << "\n";
+  std::ofstream(dir / "shot.txt") << "1 screenshot " << (dir / "folder.txt").string() << "\n";
+  std::ofstream(dir / "good.txt") << "1 dump " << (dir / "s.json").string() << "\n1 quit\n";
+  struct Case {
+    fs::path file;
+    const char* error;
+  };
+  const Case cases[] = {
+      {dir / "folder.txt", "cannot read the script file (is a folder, not a file)"},
+      {fifo, "cannot read the script file (is not a regular file)"},  // and returns at once
+      {dir / "dump.txt", "dump.txt:2: dump \""},
+      {dir / "shot.txt", "shot.txt:1: screenshot \""},
+  };
+  for (const Case& c : cases) {
+    ScriptParse p = LoadInputScript(c.file.string());
+    EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
+    EXPECT_TRUE(p.commands.empty());
+  }
+  EXPECT_NE(LoadInputScript((dir / "dump.txt").string()).error.find("No such file or directory"), std::string::npos);
+  EXPECT_NE(LoadInputScript((dir / "shot.txt").string()).error.find("is a folder"), std::string::npos);
+  ScriptParse good = LoadInputScript((dir / "good.txt").string());
+  EXPECT_TRUE(good.ok()) << good.error;
+  EXPECT_EQ(good.commands.size(), 2u);
+  fs::remove_all(dir);
+}
+
+// Many taps due at once, then quit: every press arrives, in order, each seen down then up, and
+// the run ends only after the last release.
+TEST(InputScript, ManyTapsThenQuitAreAllDeliveredInOrder) {
+  Application::ResetQuit();
+  Runtime rt;
+  Screen::SetSize(540, 960);
+  const int taps = 300;
+  std::string source;
+  for (int i = 0; i < taps; ++i) source += "0 tap " + std::to_string(i) + " 0\n";
+  source += "0 key Space\n0 quit\n";
+  ScriptParse parsed = ParseInputScript(source, "taps.txt");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  InputSystem::Get();
+  rt.AddSystem<InputScriptSystem>(-200, std::move(parsed.commands), "taps.txt");
+  std::vector<float> pressedAt;
+  int releases = 0, frames = 0, lastRelease = -1, spaceDown = -1;
+  bool held = false;
+  while (!Application::quitRequested() && frames < 10 * taps) {
+    rt.Step();
+    if (Input::GetMouseButtonDown(0)) {
+      EXPECT_FALSE(held) << "a press before the last one was released, frame " << frames;
+      pressedAt.push_back(Input::mousePosition().x);
+      held = true;
+    }
+    if (Input::GetMouseButtonUp(0)) {
+      ++releases;
+      lastRelease = frames;
+      held = false;
+    }
+    if (Input::GetKeyDown("Space")) spaceDown = frames;
+    ++frames;
+  }
+  ASSERT_EQ(static_cast<int>(pressedAt.size()), taps);
+  for (int i = 0; i < taps; ++i) ASSERT_FLOAT_EQ(pressedAt[static_cast<size_t>(i)], static_cast<float>(i)) << i;
+  EXPECT_EQ(releases, taps);
+  EXPECT_FALSE(Input::GetKey("Space"));  // the key's release came before the end too
+  EXPECT_GT(spaceDown, lastRelease);
+  // Two frames a tap, two for the key, and the frame that quits.
+  EXPECT_LE(frames, 2 * taps + 4);
+  Application::ResetQuit();
+}
+
+TEST(InputScript, AFailedActionEndsTheRunNamingTheLine) {
+  Application::ResetQuit();
+  Runtime rt;
+  Screen::SetSize(540, 960);
+  ScriptParse parsed = ParseInputScript("0 tap\n0.05 click Canvas/Missing\n5 quit\n", "s.txt");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  InputSystem::Get();
+  auto* script = rt.AddSystem<InputScriptSystem>(-200, std::move(parsed.commands), "s.txt");
+  LogCapture log;
+  int frames = 0;
+  while (!Application::quitRequested() && frames < 100) rt.Step(), ++frames;
+  EXPECT_TRUE(script->failed());
+  EXPECT_LT(frames, 10);
+  EXPECT_TRUE(log.Contains("s.txt:2: click \"Canvas/Missing\" failed: no active object has that path"));
+  Application::ResetQuit();
 }
 
 TEST(InputScript, GoodScriptsParseInTimeOrder) {
@@ -158,7 +322,8 @@ TEST(InputScript, ARunningScriptClicksThroughTheUIAndQuits) {
   button->onClick += [&] { ++clicks; };
   const std::string path = std::string(ARK_BINARY_DIR) + "/input_script_test.txt";
   std::ofstream(path) << "0.1 click Canvas/Start\n0.2 tap 270 860\n0.3 axis -1 0\n0.5 quit\n";
-  ASSERT_EQ(InputScriptSystem::Install(path), 0);
+  std::string error;
+  ASSERT_TRUE(InputScriptSystem::Install(path, error)) << error;
   bool gamePressSeen = false;
   int frames = 0;
   while (!Application::quitRequested() && frames < 100) {
