@@ -55,6 +55,11 @@ bool SetupGameContent(const platform::AppOptions& options, std::string& error) {
     error = "design data: " + loadError;
     return false;
   }
+  SetupGameContent(options, std::move(data));
+  return true;
+}
+
+void SetupGameContent(const platform::AppOptions& options, std::shared_ptr<game::GoogleDataSync> data) {
   BuildIslandTemplates();
   BuildProjectileTemplates(*data);
   ResolveDesignReferences(*data);
@@ -68,7 +73,6 @@ bool SetupGameContent(const platform::AppOptions& options, std::string& error) {
   }
   SetShippedData(std::move(data));
   platform::SetSnapshotSection("levelData", game::LevelSnapshot);
-  return true;
 }
 
 void BuildGameScene(const platform::AppOptions& options) { BuildGameSceneWithCamera(options); }

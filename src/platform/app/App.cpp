@@ -28,6 +28,10 @@ int RunHeadless(const AppOptions& options) {
       return 1;
     }
   }
+  if (!Application::failure().empty()) {
+    std::fprintf(stderr, "arkisles: %s\n", Application::failure().c_str());
+    return 1;
+  }
   return 0;
 }
 
