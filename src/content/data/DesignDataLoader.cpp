@@ -60,13 +60,16 @@ struct Range {
   bool aboveMin = false;  // `min` itself is outside
 
   bool Holds(double v) const { return (aboveMin ? v > min : v >= min) && v <= max; }
-  std::string Text() const {
-    return aboveMin ? "above " + Number(min) + " and at most " + Number(max) : "from " + Number(min) + " to " + Number(max);
-  }
+  std::string Text() const;
 };
 
 constexpr double kFloatMax = std::numeric_limits<float>::max();
 constexpr Range kAnyFloat{-kFloatMax, kFloatMax};
+
+std::string Range::Text() const {
+  if (min == kAnyFloat.min && max == kAnyFloat.max) return "within a float's range (about -3.4e38 to 3.4e38)";
+  return aboveMin ? "above " + Number(min) + " and at most " + Number(max) : "from " + Number(min) + " to " + Number(max);
+}
 constexpr Range kSeconds{0, 86400};  // times and cool-downs: at most a day
 constexpr Range kMultiplier{0, 100};
 constexpr Range kIslandCount{0, MapGenerator::kMaxIslandCount};
