@@ -318,6 +318,8 @@ TEST(LevelGeneratorTest, LevelThatCannotStartFailsTheRun) {
   std::vector<std::string> args = {"arkisles", "--headless", "--frames", "5"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
+  const bool headless = platform::Application::isHeadless();
   EXPECT_EQ(platform::RunApp(static_cast<int>(argv.size()), argv.data(), install), 1);
+  platform::Application::SetHeadless(headless);
   platform::Application::ResetQuit();
 }
