@@ -1,5 +1,7 @@
 #include "generation/LevelGenerator.h"
 
+#include <exception>
+
 #include "generation/MapGenerator.h"
 #include "levelflow/LevelController.h"
 #include "platform/core/Singleton.h"
