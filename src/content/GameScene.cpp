@@ -48,19 +48,23 @@ void ResolveDesignReferences(game::GoogleDataSync& data) {
   }
 }
 
-bool SetupGameContent(const platform::AppOptions&, std::string& error) {
+bool SetupGameContent(const platform::AppOptions& options, std::string& error) {
   std::string loadError;
   auto data = LoadDesignData(ShippedDataFolder(), loadError);
   if (!data) {
     error = "design data: " + loadError;
     return false;
   }
+  SetupGameContent(options, std::move(data));
+  return true;
+}
+
+void SetupGameContent(const platform::AppOptions&, std::shared_ptr<game::GoogleDataSync> data) {
   BuildIslandTemplates();
   BuildProjectileTemplates(*data);
   ResolveDesignReferences(*data);
   SetShippedData(std::move(data));
   platform::SetSnapshotSection("levelData", game::LevelSnapshot);
-  return true;
 }
 
 int CheckLevelOption(const platform::AppOptions& options, std::string& error) {
@@ -83,8 +87,7 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   auto data = ShippedData();
   if (!data) return nullptr;
 
-  // Light, water and the camera. Until the follow camera exists the camera looks down on the
-  // whole map from above its centre.
+  // Light, water and a camera that looks down on the whole map from above its centre.
   look::BuildSun();
   look::BuildWater(400.0f);
   platform::Camera* camera = look::BuildCameraRig(40.0f, 55.0f, 140.0f);

@@ -1,6 +1,7 @@
 #pragma once
 // The game scene: level progression, settings, flow manager, generators and the island
 // groups, wired from the shipped design records.
+#include <memory>
 #include <string>
 
 #include "designdata/GoogleDataSync.h"
@@ -12,6 +13,8 @@ namespace content {
 // Setup step: loads the shipped records, builds the island and projectile templates and
 // resolves the records' named references. False with `error` naming file, record and field.
 bool SetupGameContent(const platform::AppOptions& options, std::string& error);
+// The same with records loaded before (LoadDesignData), which it takes over.
+void SetupGameContent(const platform::AppOptions& options, std::shared_ptr<game::GoogleDataSync> data);
 
 // Setup step after SetupGameContent: `options.level` must name a level of the loaded campaign
 // (development builds; a release build notes that it ignores the flag). Returns 0, or 2 with

@@ -1,8 +1,11 @@
 #include "generation/LevelGenerator.h"
 
+#include <exception>
+
 #include "generation/MapGenerator.h"
 #include "levelflow/LevelController.h"
 #include "platform/core/Singleton.h"
+#include "platform/core/Time.h"
 
 namespace game {
 
@@ -11,8 +14,13 @@ platform::Ref<LevelGenerator> LevelGenerator::Instance;
 void LevelGenerator::Awake() { platform::KeepFirstInstance(Instance, this); }
 
 void LevelGenerator::Start() {
-  OnGetLevelData();
-  InitLevel();
+  // A level that cannot be built is a failed run, not a scene left half empty.
+  try {
+    OnGetLevelData();
+    InitLevel();
+  } catch (const std::exception& e) {
+    FailLevelStart(e.what());
+  }
 }
 
 void LevelGenerator::OnGetLevelData() {
@@ -21,9 +29,28 @@ void LevelGenerator::OnGetLevelData() {
 
 void LevelGenerator::InitLevel() {
   if (!levelData) return;
+  if (const std::string problem = LevelProblem(*levelData); !problem.empty()) {
+    FailLevelStart(problem);
+    return;
+  }
   savingAnimalList = BuildAnimalList(levelData->allyList, levelData->allyAmount);
   enemyAnimalList = BuildAnimalList(levelData->enemyList, levelData->enemyAmount);
   if (_mapGenerator) _mapGenerator->GenerateMap(*levelData);
+}
+
+std::string LevelGenerator::LevelProblem(const LevelData& level) {
+  for (const auto& [field, amount] : {std::pair<const char*, int>{"startAnimalAmount", level.startAnimalAmount},
+                                      {"enemyAmount", level.enemyAmount},
+                                      {"allyAmount", level.allyAmount}})
+    if (amount < 0 || amount > kMaxAnimalAmount)
+      return "\"" + std::string(field) + "\" is " + std::to_string(amount) + "; a level hands out 0 to " +
+             std::to_string(kMaxAnimalAmount) + " animals of a kind";
+  return MapGenerator::LayoutProblem(level);
+}
+
+void LevelGenerator::FailLevelStart(const std::string& reason) {
+  const std::string name = levelData ? levelData->levelName : "";
+  platform::Application::Fail("level \"" + name + "\" cannot start: " + reason);
 }
 
 std::vector<std::shared_ptr<CreatureData>> LevelGenerator::BuildAnimalList(

@@ -1,6 +1,7 @@
 #include "generation/MapGenerator.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "levelflow/IslandManager.h"
 #include "levelflow/LevelController.h"
@@ -42,7 +43,28 @@ void MoveUnder(platform::GameObject* copy, const Ref<platform::GameObject>& grou
 }
 }  // namespace
 
-int MapGenerator::OrbitCount(float scale) { return static_cast<int>(std::floor(scale * 10.0f / 3.0f)); }
+int MapGenerator::OrbitCount(float scale) {
+  const float orbits = std::floor(scale * 10.0f / 3.0f);
+  if (!(orbits > 0.0f)) return 0;  // NaN too
+  return orbits < static_cast<float>(kMaxOrbits) ? static_cast<int>(orbits) : kMaxOrbits;
+}
+
+std::string MapGenerator::LayoutProblem(const LevelData& data) {
+  if (!(data.mapScale > 0.0f && data.mapScale <= kMaxMapScale)) {
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%g", static_cast<double>(data.mapScale));
+    return "\"mapScale\" is " + std::string(scale) + "; maps are laid out for scales above 0 up to " +
+           std::to_string(static_cast<int>(kMaxMapScale));
+  }
+  for (const auto& [field, count] : {std::pair<const char*, int>{"enemyIslandCount", data.enemyIslandCount},
+                                     {"neutralIslandCount", data.neutralIslandCount},
+                                     {"animalLogCount", data.animalLogCount},
+                                     {"foodIslandCount", data.foodIslandCount}})
+    if (count < 0 || count > kMaxIslandCount)
+      return "\"" + std::string(field) + "\" is " + std::to_string(count) + "; a map holds 0 to " +
+             std::to_string(kMaxIslandCount) + " islands of a kind";
+  return "";
+}
 
 void MapGenerator::Orbit::AddIslandToOrbit(std::vector<Ref<IslandPiece>>& islandList, int maxIsland) {
   islands.clear();
@@ -69,7 +91,11 @@ bool MapGenerator::CheckIslandDistance(const Vector3& position, const std::vecto
   return true;
 }
 
-void MapGenerator::GenerateMap(const LevelData& data) {
+bool MapGenerator::GenerateMap(const LevelData& data) {
+  if (const std::string problem = LayoutProblem(data); !problem.empty()) {
+    platform::Log::Error("Cannot lay out level \"" + data.levelName + "\": " + problem);
+    return false;
+  }
   if (_mapTransform) _mapTransform->localScale(Vector3(data.mapScale));
   mapScale = data.mapScale;
   avgEnemy = data.enemyIslandCount > 0 ? static_cast<float>(data.enemyAmount / data.enemyIslandCount) : 0.0f;
@@ -106,6 +132,7 @@ void MapGenerator::GenerateMap(const LevelData& data) {
     orbit.AddIslandToOrbit(randomList, static_cast<int>(randomList.size()) / (orbitCount - i));
     GenerateOrbit(orbit);
   }
+  return true;
 }
 
 void MapGenerator::GenerateOrbit(Orbit& orbit) {

@@ -28,6 +28,11 @@ class MapGenerator : public platform::Component {
 
   static constexpr int kSlotsPerOrbit = 12;
   static constexpr int kRepicks = 50;
+  // The largest map and island counts the generator lays out: 33 orbits, at most 386 islands
+  // in their slots. Levels outside these are refused, before anything is built.
+  static constexpr float kMaxMapScale = 10.0f;
+  static constexpr int kMaxOrbits = 33;  // OrbitCount(kMaxMapScale)
+  static constexpr int kMaxIslandCount = 100;
 
   std::vector<platform::Ref<IslandPiece>> emptyIslands;
   std::vector<platform::Ref<IslandPiece>> enemyIslands;   // after GenerateMap: placed enemy islands
@@ -44,7 +49,11 @@ class MapGenerator : public platform::Component {
   float mapScale = 1.0f;
   float avgEnemy = 0.0f;
 
-  void GenerateMap(const LevelData& data);
+  // Lays out `data`; false, with an error logged and nothing built, when LayoutProblem finds one.
+  bool GenerateMap(const LevelData& data);
+  // What keeps `data` from being laid out ("field": reason), or empty: a mapScale outside
+  // (0, kMaxMapScale] or an island count outside 0..kMaxIslandCount.
+  static std::string LayoutProblem(const LevelData& data);
   void GenerateOrbit(Orbit& orbit);
   static std::vector<int> SetSlotIndexList(int slotCount);
   // True when no object of `islands` other than `root` is closer to `position` than
@@ -54,7 +63,8 @@ class MapGenerator : public platform::Component {
   // One extra food island 10 units from the centre, ahead to the left or right.
   void SpawnFoodIsland();
 
-  // Number of orbits for a map scale (the inner one included).
+  // Number of orbits for a map scale (the inner one included): floor(mapScale x 10 / 3), 0 for
+  // no positive scale, at most kMaxOrbits.
   static int OrbitCount(float mapScale);
 
   void WriteState(platform::Json& out) const override;

@@ -22,11 +22,22 @@
 #include "platform/storage/DataFolder.h"
 
 namespace {
+// A layout under the address sanitizer costs many times more; there fewer seeds still walk
+// every level through the whole set-up.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint32_t kSeeds = 10;
+#else
 constexpr uint32_t kSeeds = 200;
+#endif
 
 class CampaignLayoutTest : public ::testing::Test {
  protected:
+  // The shipped records, read once for the suite; each layout gets a copy of its own.
+  static void SetUpTestSuite() { records_ = content::LoadDesignData(content::ShippedDataFolder(), loadError_); }
+  static void TearDownTestSuite() { records_.reset(); }
+
   void SetUp() override {
+    ASSERT_NE(records_, nullptr) << loadError_;
     dir_ = std::filesystem::temp_directory_path() / ("ark_campaign_" + std::to_string(::getpid()));
     platform::DataFolder::SetOverride(dir_.string());
     platform::Application::SetDevelopmentBuild(true);
@@ -39,37 +50,37 @@ class CampaignLayoutTest : public ::testing::Test {
     platform::DataFolder::SetOverride("");
     std::filesystem::remove_all(dir_);
   }
+
+  // Lays out `level` with `seed` in a fresh runtime; returns the "Cannot place island" count.
+  static int LayOut(int level, uint32_t seed, platform::Json* snapshot = nullptr) {
+    platform::Runtime rt;
+    platform::AppOptions options;
+    options.level = level;
+    content::SetupGameContent(options, content::CopyDesignData(*records_));
+    platform::Random::InitState(seed);
+    platform::LogCapture log;
+    platform::SceneManager::SetSceneBuilder([options] { content::BuildGameScene(options); });
+    platform::SceneManager::LoadFirstScene();
+    rt.Step();
+    EXPECT_EQ(platform::Application::failure(), "") << "level " << level;
+    if (snapshot) *snapshot = platform::SceneSnapshot();
+    return log.Count(platform::LogLevel::Warning, "Cannot place island");
+  }
+
   std::filesystem::path dir_;
+  static std::shared_ptr<game::GoogleDataSync> records_;
+  static std::string loadError_;
 };
 
-// Lays out `level` with `seed` in a fresh runtime; returns the "Cannot place island" count.
-int LayOut(int level, uint32_t seed, platform::Json* snapshot = nullptr) {
-  platform::Runtime rt;
-  platform::AppOptions options;
-  options.level = level;
-  std::string error;
-  if (!content::SetupGameContent(options, error)) {
-    ADD_FAILURE() << error;
-    return -1;
-  }
-  platform::Random::InitState(seed);
-  platform::LogCapture log;
-  platform::SceneManager::SetSceneBuilder([options] { content::BuildGameScene(options); });
-  platform::SceneManager::LoadFirstScene();
-  rt.Step();
-  if (snapshot) *snapshot = platform::SceneSnapshot();
-  return log.Count(platform::LogLevel::Warning, "Cannot place island");
-}
+std::shared_ptr<game::GoogleDataSync> CampaignLayoutTest::records_;
+std::string CampaignLayoutTest::loadError_;
 }  // namespace
 
 TEST_F(CampaignLayoutTest, EveryLevelFindsRoomForEveryIsland) {
-  std::string error;
-  auto data = content::LoadDesignData(content::ShippedDataFolder(), error);
-  ASSERT_NE(data, nullptr) << error;
   std::map<std::string, int> crowded;  // level name -> seeds that logged "Cannot place island"
-  for (size_t i = 0; i < data->levelDatas.size(); ++i)
+  for (size_t i = 0; i < records_->levelDatas.size(); ++i)
     for (uint32_t seed = 1; seed <= kSeeds; ++seed)
-      if (LayOut(static_cast<int>(i) + 1, seed) > 0) ++crowded[data->levelDatas[i]->levelName];
+      if (LayOut(static_cast<int>(i) + 1, seed) > 0) ++crowded[records_->levelDatas[i]->levelName];
   std::string report;
   for (const auto& [name, seeds] : crowded)
     report += "\n  " + name + ": \"Cannot place island\" with " + std::to_string(seeds) + " of " +

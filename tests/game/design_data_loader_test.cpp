@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "content/data/DesignDataLoader.h"
@@ -139,6 +141,82 @@ TEST(DesignDataLoaderTest, BrokenFilesGetOneErrorNamingFileRecordAndField) {
        {"CombatSettings.json", "\"knockbackCount\""}},
       {"GoogleDataSync.json", "\"1ArkIsles", "\"../1ArkIsles",
        {"GoogleDataSync.json", "holder", "\"spreadsheetId\""}},
+
+      // Numbers beyond a double, in each file, and nesting the reader would recurse through.
+      {"LevelData.json", "\"mapScale\": 1.25,", "\"mapScale\": 1e309,",
+       {"LevelData.json", "line 7", "1e309", "too large"}},
+      {"AnimalData.json", "\"maxHp\": 60,", "\"maxHp\": -1e400,", {"AnimalData.json", "line 3", "-1e400"}},
+      {"CombatSettings.json", "\"smashForce\": 200,", "\"smashForce\": 1e999,", {"CombatSettings.json", "1e999"}},
+      {"GameSettings.json", "[1.0, 1.35, 1.7]", "[1.0, 1e400, 1.7]", {"GameSettings.json", "1e400"}},
+      {"BulletData.json", "\"projectileSpeed\": 34", "\"projectileSpeed\": 1e309", {"BulletData.json", "1e309"}},
+      {"GoogleDataSync.json", "\"spreadsheetId\"", "\"x\": 1e309, \"spreadsheetId\"",
+       {"GoogleDataSync.json", "1e309"}},
+      {"GameSettings.json", "\"isTakeEnemy\": true",
+       "\"isTakeEnemy\": " + std::string(100000, '[') + std::string(100000, ']'),
+       {"GameSettings.json", "line 11", "nest deeper than 32"}},
+
+      // Counts, scales and stats outside their ranges.
+      {"LevelData.json", "\"mapScale\": 1.0,", "\"mapScale\": 1e9,",
+       {"level \"Level 1\"", "\"mapScale\"", "at most 10"}},
+      {"LevelData.json", "\"mapScale\": 1.0,", "\"mapScale\": 0,", {"level \"Level 1\"", "\"mapScale\"", "above 0"}},
+      {"LevelData.json", "\"foodIslandCount\": 1,", "\"foodIslandCount\": 1000000000,",
+       {"level \"Level 1\"", "\"foodIslandCount\"", "from 0 to 100"}},
+      {"LevelData.json", "\"neutralIslandCount\": 3,", "\"neutralIslandCount\": -1,",
+       {"level \"Level 1\"", "\"neutralIslandCount\"", "from 0 to 100"}},
+      {"LevelData.json", "\"enemyAmount\": 2,", "\"enemyAmount\": 1000000000,",
+       {"level \"Level 1\"", "\"enemyAmount\"", "from 0 to 1000"}},
+      {"LevelData.json", "\"startAnimalAmount\": 1,", "\"startAnimalAmount\": 0,",
+       {"level \"Level 1\"", "\"startAnimalAmount\"", "from 1 to 1000"}},
+      {"LevelData.json", "\"bossPower\": 100.0", "\"bossPower\": 1e39", {"level \"Level 5\"", "\"bossPower\""}},
+      {"AnimalData.json", "\"maxHp\": 60,", "\"maxHp\": 0,", {"species \"Chicken\"", "\"maxHp\"", "from 1 to 100000"}},
+      {"AnimalData.json", "\"maxHp\": 60,", "\"maxHp\": 18446744073709551615,", {"species \"Chicken\"", "\"maxHp\""}},
+      {"AnimalData.json", "\"attackSpeed\": 1.0,", "\"attackSpeed\": 0,",
+       {"species \"Chicken\"", "\"attackSpeed\"", "above 0"}},
+      {"AnimalData.json", "\"moveSpeed\": 1.1,", "\"moveSpeed\": -1.1,", {"species \"Chicken\"", "\"moveSpeed\""}},
+      {"BulletData.json", "\"projectileSpeed\": 34", "\"projectileSpeed\": -34",
+       {"projectile \"Feather\"", "\"projectileSpeed\"", "above 0"}},
+      {"GameSettings.json", "\"mainIslandMoveSpeed\": 12,", "\"mainIslandMoveSpeed\": -12,",
+       {"game settings", "\"mainIslandMoveSpeed\""}},
+      {"GameSettings.json", "[1.0, 1.35, 1.7]", "[1.0, 0, 1.7]", {"game settings", "\"sizeScales\"", "above 0"}},
+      {"GameSettings.json", "\"islandAbsorbPercentage\": 0.4,", "\"islandAbsorbPercentage\": 1.5,",
+       {"game settings", "\"islandAbsorbPercentage\"", "from 0 to 1"}},
+      {"CombatSettings.json", "\"knockbackCount\": 4", "\"knockbackCount\": 1000000",
+       {"combat settings", "\"knockbackCount\""}},
+      {"CombatSettings.json", "\"maxHpMultiplier\": 1,", "\"maxHpMultiplier\": 0.5,",
+       {"combat settings", "\"maxHpMultiplier\""}},
+      {"CombatSettings.json", "\"atkSpeedMultiplier\": 1,", "\"atkSpeedMultiplier\": 0,",
+       {"combat settings", "\"atkSpeedMultiplier\""}},
+      {"LevelData.json", "\"enemyList\": [\"Fox\", \"Wolf\"]", "\"enemyList\": [{\"animalData\": \"Fox\", \"weight\": -1}]",
+       {"level \"Level 5\"", "\"enemyList\"", "\"weight\"", "from 0 to 100"}},
+      {"LevelData.json", "\"enemyList\": [\"Fox\", \"Wolf\"]",
+       "\"enemyList\": [{\"animalData\": \"Fox\", \"amount\": 99999999999}]",
+       {"level \"Level 5\"", "\"enemyList\"", "\"amount\""}},
+
+      // Values no designer can mean.
+      {"AnimalData.json", ", \"bullet\": \"Feather\"", "", {"species \"Owl\"", "\"bullet\"", "ranged"}},
+      {"AnimalData.json", "{\"creatureName\": \"Chicken\", ", "{\"creatureName\": \"Chicken\", \"allyForm\": \"Dragon_Ally\", ",
+       {"species \"Chicken\"", "\"allyForm\"", "Dragon_Ally"}},
+      {"AnimalData.json", "\"creatureName\": \"Hornbill\"", "\"creatureName\": \"Dodo\"",
+       {"species \"Dodo\"", "\"creatureName\"", "no model"}},
+      {"LevelData.json", "\"enemyList\": [\"Chicken\"]", "\"enemyList\": []",
+       {"level \"Level 1\"", "\"enemyList\"", "enemyAmount"}},
+      {"LevelData.json", "\"allyList\": [\"Chicken\"]", "\"allyList\": []",
+       {"level \"Level 1\"", "\"allyList\"", "allyAmount"}},
+      {"LevelData.json", "\"level\": 3,", "\"level\": 4,", {"level \"Level 3\"", "\"level\"", "is 4"}},
+
+      // A key given twice: in a record, in a settings file, in a list entry, at the top level.
+      {"LevelData.json", "\"enemyAmount\": 6,", "\"enemyAmount\": 6, \"enemyAmount\": 7,",
+       {"level \"Level 5\"", "\"enemyAmount\"", "twice"}},
+      {"GameSettings.json", "\"breedingCD\": 15,", "\"breedingCD\": 15, \"breedingCD\": 16,",
+       {"game settings", "\"breedingCD\"", "twice"}},
+      {"LevelData.json", "\"enemyList\": [\"Fox\", \"Wolf\"]",
+       "\"enemyList\": [{\"animalData\": \"Fox\", \"animalData\": \"Wolf\"}]",
+       {"level \"Level 5\"", "\"enemyList\"", "\"animalData\" twice"}},
+      {"AnimalData.json", "\"creatureDatas\": [", "\"creatureDatas\": [], \"creatureDatas\": [",
+       {"AnimalData.json", "top level", "\"creatureDatas\"", "twice"}},
+
+      // A field name with a line break is shown escaped: the error stays one line.
+      {"LevelData.json", "\"mapScale\": 1.0,", "\"map\\nScale\": 1.0,", {"level \"Level 1\"", "not a field"}},
   };
   for (const Case& c : cases) {
     DataCopy copy;
@@ -167,4 +245,60 @@ TEST(DesignDataLoaderTest, MissingFieldsTakeTheRecordDefaults) {
   fs::remove(copy.dir / "AnimalData.json");
   EXPECT_EQ(content::LoadDesignData(copy.dir.string(), error), nullptr);
   EXPECT_NE(error.find("AnimalData.json"), std::string::npos) << error;
+}
+
+TEST(DesignDataLoaderTest, ReadsOnlyRegularFilesOfBoundedSize) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* mentions;
+  };
+  const std::vector<Case> cases = {
+      // Opening a pipe for reading would wait for a writer that never comes.
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
+      {"a file over the size cap",
+       [](const fs::path& p) { std::ofstream(p) << "{\"levelDatas\": []" << std::string(content::kMaxDesignFileBytes, ' ') << "}"; },
+       "larger than the 1024 KiB"},
+  };
+  for (const Case& c : cases) {
+    DataCopy copy;
+    const fs::path file = copy.dir / "LevelData.json";
+    fs::remove(file);
+    c.make(file);
+    std::string error;
+    EXPECT_EQ(content::LoadDesignData(copy.dir.string(), error), nullptr) << c.what;
+    EXPECT_NE(error.find("LevelData.json"), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+TEST(DesignDataLoaderTest, TextsInMemoryLoadLikeTheFolderAndCopiesOwnTheirRecords) {
+  content::DesignTexts texts;
+  for (const char* file : content::DesignDataFiles()) texts[file] = ReadFile(fs::path(content::ShippedDataFolder()) / file);
+  std::string error;
+  auto data = content::ParseDesignData(texts, "memory", error);
+  ASSERT_NE(data, nullptr) << error;
+  EXPECT_EQ(data->levelDatas.size(), content::LoadDesignData(content::ShippedDataFolder(), error)->levelDatas.size());
+
+  // A copy has equal values in records of its own, and its species lists name its own species.
+  auto copy = content::CopyDesignData(*data);
+  ASSERT_EQ(copy->creatureDatas.size(), data->creatureDatas.size());
+  EXPECT_NE(copy->settingsData, data->settingsData);
+  EXPECT_EQ(copy->settingsData->sizeScales, data->settingsData->sizeScales);
+  EXPECT_NE(copy->FindBullet("Feather"), data->FindBullet("Feather"));
+  EXPECT_EQ(copy->FindCreature("Owl")->bullet.name, "Feather");
+  for (size_t i = 0; i < data->levelDatas.size(); ++i) {
+    const LevelData& l = *copy->levelDatas[i];
+    ASSERT_NE(&l, data->levelDatas[i].get());
+    EXPECT_EQ(l.enemyAmount, data->levelDatas[i]->enemyAmount);
+    for (const auto* list : {&l.startAnimalList, &l.enemyList, &l.allyList, &l.animalList})
+      for (const auto& entry : *list) EXPECT_EQ(entry.animalData, copy->FindCreature(entry.animalData->creatureName));
+  }
+  copy->levelDatas[0]->enemyAmount = 99;
+  EXPECT_NE(data->levelDatas[0]->enemyAmount, 99);
+
+  texts.erase("BulletData.json");
+  EXPECT_EQ(content::ParseDesignData(texts, "memory", error), nullptr);
+  EXPECT_EQ(error, "memory/BulletData.json: is missing");
 }

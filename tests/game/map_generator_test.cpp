@@ -1,4 +1,4 @@
-// Map layout invariants over many seeds.
+// Map layout invariants over many seeds, and the levels the generators refuse.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,12 +6,16 @@
 #include <set>
 
 #include "content/islands/IslandTemplates.h"
+#include "generation/LevelGenerator.h"
 #include "generation/MapGenerator.h"
 #include "levelflow/IslandManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
+#include "platform/app/App.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 
 using namespace game;
 using platform::GameObject;
@@ -95,8 +99,10 @@ TEST(MapGeneratorTest, OrbitCountFollowsTheMapScale) {
     float scale;
     int orbits;
   };
+  // Scales past any map laid out saturate instead of overflowing the count.
   for (Case c : {Case{1.0f, 3}, Case{0.5f, 1}, Case{0.6f, 2}, Case{0.59f, 1}, Case{1.25f, 4}, Case{1.5f, 5},
-                 Case{2.0f, 6}, Case{0.0f, 0}})
+                 Case{2.0f, 6}, Case{0.0f, 0}, Case{-2.0f, 0}, Case{std::nanf(""), 0}, Case{10.0f, 33},
+                 Case{1e9f, MapGenerator::kMaxOrbits}, Case{INFINITY, MapGenerator::kMaxOrbits}})
     EXPECT_EQ(MapGenerator::OrbitCount(c.scale), c.orbits) << c.scale;
   EXPECT_EQ(MapGenerator::SetSlotIndexList(4), (std::vector<int>{0, 1, 2, 3}));
 }
@@ -248,4 +254,72 @@ TEST(MapGeneratorTest, ExtraFoodIslandLandsTenUnitsAheadLeftOrRight) {
     EXPECT_EQ(p->transform()->parent(), layout.gen->transform()) << "not moved into a group";
   }
   EXPECT_EQ(count, 30);
+}
+
+TEST(MapGeneratorTest, LevelsBeyondTheLimitsAreRefusedBeforeAnythingIsBuilt) {
+  struct Case {
+    const char* field;
+    LevelData level;
+  };
+  const int huge = 1'000'000'000;
+  std::vector<Case> cases = {{"enemyIslandCount", Level(1.0f, huge, 0, 0, 0)},
+                             {"neutralIslandCount", Level(1.0f, 0, huge, 0, 0, 0)},
+                             {"animalLogCount", Level(1.0f, 0, 0, -3, 0, 0)},
+                             {"foodIslandCount", Level(1.0f, 0, 0, 0, huge, 0)},
+                             {"mapScale", Level(1e9f, 2, 5, 3, 3)},
+                             {"mapScale", Level(0.0f, 0, 1, 0, 0, 0)},
+                             {"mapScale", Level(std::nanf(""), 0, 1, 0, 0, 0)}};
+  for (const Case& c : cases) {
+    Layout layout(c.level, 1);
+    EXPECT_TRUE(layout.islands.empty()) << c.field;
+    EXPECT_TRUE(layout.gen->randomList.empty() && layout.gen->coinChests.empty()) << c.field;
+    LogCapture log;
+    EXPECT_FALSE(layout.gen->GenerateMap(c.level)) << c.field;
+    EXPECT_EQ(log.Count(platform::LogLevel::Error, c.field), 1) << c.field;
+    EXPECT_EQ(MapGenerator::LayoutProblem(c.level).find(std::string("\"") + c.field + "\""), 0u) << c.field;
+  }
+  // The largest map and counts a record may hold still lay out.
+  Layout widest(Level(MapGenerator::kMaxMapScale, 100, 100, 100, 0, 1000), 1, false);
+  EXPECT_EQ(widest.islands.size(), 300u);
+}
+
+TEST(LevelGeneratorTest, LevelThatCannotStartFailsTheRun) {
+  auto level = std::make_shared<LevelData>(Level(1.0f, 2, 5, 3, 3));
+  level->levelName = "Level 9";
+  level->enemyAmount = 1'000'000'000;
+  auto install = [level](const platform::AppOptions&, std::string&) {
+    content::BuildIslandTemplates();
+    platform::SceneManager::SetSceneBuilder([level] {
+      auto* gen = GameObject::Create("LevelGenerator")->AddComponent<LevelGenerator>();
+      gen->levelData = level;
+      gen->_mapGenerator = GameObject::Create("MapGenerator")->AddComponent<MapGenerator>();
+      gen->_mapGenerator->_enemyIsland =
+          platform::Templates::Find(content::kEnemyIslandTemplate)->GetComponent<IslandPiece>();
+    });
+    platform::SceneManager::LoadFirstScene();
+    return 0;
+  };
+  {
+    // In the scene: nothing is handed out or laid out, and the run is marked failed.
+    platform::Runtime rt;
+    std::string error;
+    install({}, error);
+    rt.Step();
+    LevelGenerator* gen = LevelGenerator::Instance.get();
+    ASSERT_NE(gen, nullptr);
+    EXPECT_TRUE(gen->enemyAnimalList.empty());
+    EXPECT_TRUE(gen->_mapGenerator->enemyIslands.empty());
+    EXPECT_TRUE(platform::Application::quitRequested());
+    const std::string& failure = platform::Application::failure();
+    EXPECT_NE(failure.find("level \"Level 9\" cannot start"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("\"enemyAmount\""), std::string::npos) << failure;
+  }
+  // Through the app: the run exits with status 1.
+  std::vector<std::string> args = {"arkisles", "--headless", "--frames", "5"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  const bool headless = platform::Application::isHeadless();
+  EXPECT_EQ(platform::RunApp(static_cast<int>(argv.size()), argv.data(), install), 1);
+  platform::Application::SetHeadless(headless);
+  platform::Application::ResetQuit();
 }

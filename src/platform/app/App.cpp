@@ -75,6 +75,10 @@ int RunHeadless(const AppOptions& options) {
       status = 1;
     }
   }
+  if (!Application::failure().empty()) {
+    std::fprintf(stderr, "arkisles: %s\n", Application::failure().c_str());
+    return 1;
+  }
   return ScriptFailed() ? 1 : status;
 }
 

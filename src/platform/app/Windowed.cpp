@@ -149,6 +149,10 @@ int RunWindowed(const AppOptions& options, const InstallContent& install) {
       auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
       std::this_thread::sleep_until(frameEnd);
     }
+    if (!Application::failure().empty()) {
+      std::fprintf(stderr, "arkisles: %s\n", Application::failure().c_str());
+      status = 1;
+    }
     if (!options.screenshot.empty() && !rs->WriteScreenshot(options.screenshot, error)) {
       std::fprintf(stderr, "arkisles: --screenshot: %s\n", error.c_str());
       status = 1;

@@ -26,6 +26,7 @@ bool g_development = true;
 #endif
 bool g_headless = false;
 bool g_quit = false;
+std::string g_failure;
 int g_targetFrameRate = -1;
 }  // namespace
 
@@ -67,6 +68,14 @@ bool Application::isHeadless() { return g_headless; }
 void Application::SetHeadless(bool value) { g_headless = value; }
 void Application::Quit() { g_quit = true; }
 bool Application::quitRequested() { return g_quit; }
-void Application::ResetQuit() { g_quit = false; }
+void Application::Fail(const std::string& reason) {
+  if (g_failure.empty()) g_failure = reason.empty() ? "the run failed" : reason;
+  g_quit = true;
+}
+const std::string& Application::failure() { return g_failure; }
+void Application::ResetQuit() {
+  g_quit = false;
+  g_failure.clear();
+}
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Game time. The runtime advances it once per frame; during fixed steps `deltaTime` is the
 // fixed step. Headless runs step at a fixed 1/60 s so a run is reproducible.
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -42,6 +43,11 @@ class Application {
   // Asks the app loop to end after the current frame.
   static void Quit();
   static bool quitRequested();
+  // Ends the run as failed: the app loop stops after the current frame, prints the reason and
+  // exits with status 1. The first reason given is kept.
+  static void Fail(const std::string& reason);
+  static const std::string& failure();  // empty while nothing failed
+  // Clears the quit request and the failure.
   static void ResetQuit();
 };
 
