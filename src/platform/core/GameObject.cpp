@@ -26,8 +26,9 @@ bool GameObject::activeInHierarchy() const {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const Component::TypeInfo* type) {
   Component* raw = c.get();
   raw->gameObject_ = this;
-  raw->type_ = type;
+  raw->type_ = Component::Register(type);
   components_.push_back(std::move(c));
+  ForgetLookup();
   if (Runtime* rt = Runtime::Current(); rt && activeInHierarchy()) {
     if (!raw->awoken_) rt->CallAwake(raw);
     if (raw->IsAlive()) rt->RefreshComponent(raw);

@@ -65,6 +65,10 @@ class GameObject final : public Object {
   explicit GameObject(std::string objectName);
 
   Component* AttachComponent(std::unique_ptr<Component> c, const Component::TypeInfo* type);
+  template <class T> void AppendComponents(std::vector<T*>& out) const;
+  template <class T> [[gnu::noinline]] T* FindComponent() const;
+  // The component list or a component's destroyed state changed: the last lookup may be stale.
+  void ForgetLookup() { lookupType_ = nullptr; }
   void RefreshActiveInTree();
   void DestroyComponent(Component* c);
 
@@ -77,6 +81,10 @@ class GameObject final : public Object {
   bool lastActive_ = false;  // active in hierarchy when last synced
   std::vector<std::unique_ptr<Component>> components_;
   size_t poolIndex_ = 0;
+  // The last GetComponent: the class asked for and its answer (nullptr included), so repeated
+  // lookups of one class on one object read a field.
+  mutable const Component::TypeInfo* lookupType_ = nullptr;
+  mutable Component* lookupResult_ = nullptr;
 };
 
 // ---- object operations ----

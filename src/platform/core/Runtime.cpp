@@ -258,9 +258,10 @@ GameObject* Runtime::NewObject(const std::string& name, Scene* scene, Transform*
   auto t = std::make_unique<Transform>();
   raw->transform_ = t.get();
   t->gameObject_ = raw;
-  t->type_ = Component::TypeOf<Transform>();
+  t->type_ = Component::Register(Component::TypeOf<Transform>());
   t->awoken_ = true;
   raw->components_.push_back(std::move(t));
+  raw->ForgetLookup();
   raw->activeInTree_ = !parent || parent->gameObject()->activeInTree_;
   raw->transform_->AttachTo(parent, -1);
   return raw;
@@ -347,6 +348,7 @@ void Runtime::DestroyNow(Object* o) {
 void Runtime::DestroyComponentNow(Component* c) {
   if (c->destroyed_) return;
   c->destroyed_ = true;
+  c->gameObject_->ForgetLookup();
   if (c->live_) ComponentLeftLive(c);
   c->StopAllCoroutines();
   if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
@@ -359,6 +361,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     if (it->get() == c) {
       graveyard_.push_back(std::move(*it));
       comps.erase(it);
+      go->ForgetLookup();
       break;
     }
 }
@@ -393,6 +396,7 @@ void Runtime::DestroyObjectNow(GameObject* root) {
       Component* c = go->components_[i].get();
       if (c->destroyed_) continue;
       c->destroyed_ = true;
+      go->ForgetLookup();
       if (c->awoken_ && c != go->transform_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
   // Objects the callbacks created under (or moved into) the dying hierarchy go with it.
@@ -555,6 +559,7 @@ GameObject* Runtime::CloneTree(const GameObject* src, Scene* scene, Transform* p
     copy->type_ = c->type_;
     map[c.get()] = copy.get();
     dst->components_.push_back(std::move(copy));
+    dst->ForgetLookup();
   }
   for (Transform* child : st->children()) CloneTree(child->gameObject(), scene, dt, map);
   return dst;
