@@ -14,6 +14,7 @@
 #include "platform/core/Coroutine.h"
 #include "platform/core/Json.h"
 #include "platform/core/Object.h"
+#include "platform/core/SlotList.h"
 
 namespace platform {
 
@@ -99,7 +100,7 @@ class Component : public Object {
   bool live_ = false;          // OnEnable ran and OnDisable has not yet
   bool startQueued_ = false;
   bool destroyed_ = false;
-  int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
+  ListSlot updateSlot_, lateSlot_, fixedSlot_;
   std::vector<std::shared_ptr<detail::CoroutineState>> coroutines_;
 
   template <class T> static constexpr TypeInfo MakeTypeInfo();

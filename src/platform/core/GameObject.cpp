@@ -105,7 +105,7 @@ void Destroy(Object* object, float delay) {
   Runtime* rt = Runtime::Current();
   if (!rt || !object || !object->IsAlive()) return;
   if (delay > 0.0f) {
-    rt->delayed_.push_back({Ref<Object>(object), Time::time() + delay});
+    rt->DestroyLater(object, Time::time() + delay);
     return;
   }
   rt->RequestDestroy(object);
