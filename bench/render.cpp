@@ -6,6 +6,8 @@
 // of the two is what the scene costs over clearing and resolving the picture.
 // BM_LayoutShowcaseUI: the UI's share of one drawn frame of the same showcase, headless: the
 // input phase's layout and the layout and triangles made before drawing.
+// BM_LayoutShowcaseUIChanged: the same with the scene changed before each frame, so both
+// layouts run in full; BM_LayoutShowcaseUIDrawOnly: only the triangles, no layout.
 // BM_TwoHundredAnimals: 200 animal models on screen drawn each frame; counters give the draw
 // calls against the mesh renderers a draw per renderer would need (the batching ratio).
 #include <benchmark/benchmark.h>
@@ -82,7 +84,9 @@ void BM_LayoutFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_LayoutShowcaseUI(benchmark::State& state) {
+enum class UIFrame { Quiet, Changed, DrawOnly };
+
+void RunShowcaseUI(benchmark::State& state, UIFrame frame) {
   UseBenchDataFolder();
   Runtime rt;
   Screen::SetSize(1080, 1920);
@@ -91,15 +95,25 @@ void BM_LayoutShowcaseUI(benchmark::State& state) {
   UISystem* ui = UISystem::Get();
   UIDrawList list;
   for (auto _ : state) {
-    ui->Input();
+    if (frame != UIFrame::DrawOnly) {
+      if (frame == UIFrame::Changed) detail::StructureChanged();
+      ui->Input();
+      if (frame == UIFrame::Changed) detail::StructureChanged();
+      ui->LayoutAll();
+    }
     list.Clear();
-    ui->LayoutAll();
     ui->Draw(list);
     benchmark::DoNotOptimize(list.batches.data());
   }
   state.counters["uiBatches"] = static_cast<double>(list.batches.size());
 }
+
+void BM_LayoutShowcaseUI(benchmark::State& state) { RunShowcaseUI(state, UIFrame::Quiet); }
+void BM_LayoutShowcaseUIChanged(benchmark::State& state) { RunShowcaseUI(state, UIFrame::Changed); }
+void BM_LayoutShowcaseUIDrawOnly(benchmark::State& state) { RunShowcaseUI(state, UIFrame::DrawOnly); }
 BENCHMARK(BM_LayoutShowcaseUI)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutShowcaseUIChanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutShowcaseUIDrawOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
   Runtime rt;

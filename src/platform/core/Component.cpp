@@ -54,6 +54,7 @@ bool Component::CompareTag(const std::string& tag) const { return gameObject_ &&
 void Component::enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  detail::StructureChanged();
   if (Runtime* rt = Runtime::Current(); rt && gameObject_) rt->RefreshComponent(this);
 }
 

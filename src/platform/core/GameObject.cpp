@@ -39,6 +39,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const Compo
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;
+  detail::StructureChanged();
   RefreshActiveInTree();
 }
 

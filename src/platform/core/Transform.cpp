@@ -179,6 +179,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+  detail::StructureChanged();
   if (parent_) {
     auto& v = parent_->children_;
     v.Erase(this);
@@ -209,6 +210,7 @@ std::string Transform::GetPath() const {
 }
 
 void Transform::Detach() {
+  detail::StructureChanged();
   if (parent_) {
     parent_->children_.Erase(this);
     parent_ = nullptr;
@@ -218,6 +220,7 @@ void Transform::Detach() {
 }
 
 void Transform::AttachTo(Transform* newParent, int index) {
+  detail::StructureChanged();
   if (newParent) {
     parent_ = newParent;
     newParent->children_.Insert(this, index);
