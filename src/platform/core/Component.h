@@ -77,10 +77,9 @@ class Component : public Object {
   friend class Runtime;
   friend class CoroutineScheduler;
 
-  // What the concrete class overrides, found at AddComponent time (no virtual call is made
-  // for an override that does not exist).
-  // One per class, a constant: its address is the class's identity, so a lookup of an exact
-  // class compares two pointers.
+  // One record per class, a constant (typeInfo_): its address is the class's identity, so a
+  // lookup of an exact class compares two pointers. It says what the class overrides, so no
+  // virtual call is made for an override that does not exist.
   struct TypeInfo {
     const std::type_info* rtti = nullptr;
     bool hasUpdate = false;

@@ -1,7 +1,8 @@
 #pragma once
 // The UI's place in the frame: in the input phase it lays the canvases out and routes the
 // primary pointer (topmost UI target first, the game otherwise); before drawing it lays them out
-// again and hands the render system the triangles to draw over the picture.
+// again and hands the render system the triangles to draw over the picture. A layout runs only
+// when something that places a rectangle changed since the last one.
 #include <vector>
 
 #include "platform/core/Runtime.h"
