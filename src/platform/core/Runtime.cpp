@@ -342,20 +342,19 @@ void Runtime::DestroyComponentNow(Component* c) {
 void Runtime::DestroyObjectNow(GameObject* root) {
   // A destruction asked for from the callbacks of one already running is that one's to finish.
   if (!root->IsAlive() || root->destroying_) return;
-  // Subtree in hierarchy order, parents first.
+  // Subtree in hierarchy order, parents first, all marked before any callback runs. Each
+  // pass below touches every object once: fewer passes over a big subtree are fewer misses.
   std::vector<GameObject*> order;
   std::vector<GameObject*> stack{root};
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
     if (go->destroying_) continue;
+    go->destroyPending_ = true;
+    go->destroying_ = true;
     order.push_back(go);
     const auto& kids = go->transform_->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
-  }
-  for (GameObject* go : order) {
-    go->destroyPending_ = true;
-    go->destroying_ = true;
   }
   // Disable everything first, then run OnDestroy, so no OnDestroy sees a half-live subtree.
   for (GameObject* go : order) {
@@ -386,13 +385,9 @@ void Runtime::DestroyObjectNow(GameObject* root) {
       RemoveFromCalls(c.get());
       c->ReleaseHandle();
     }
-  }
-  // The root leaves its place; so does any object a callback moved out of the hierarchy.
-  for (GameObject* go : order) {
+    // The root leaves its place; so does any object a callback moved out of the hierarchy.
     Transform* p = go->transform_->parent();
     if (go == root || !p || !p->gameObject()->destroying_) go->transform_->Detach();
-  }
-  for (GameObject* go : order) {
     go->ReleaseHandle();
     go->lastActive_ = false;
     auto& slot = objects_[go->poolIndex_];
