@@ -12,7 +12,8 @@
 // is what the runtime's bookkeeping adds over freeing the memory.
 //
 // BM_GetComponentMany against BM_TypedPointerMany: a component looked up on each of 64 objects
-// against the same component read from a plain array of typed pointers.
+// against the same component read from a plain array of typed pointers (per item).
+// BM_GetComponentManyAlternating: two classes in turn, so no lookup finds the last answer.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -144,6 +145,20 @@ static void BM_GetComponentMany(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLookupObjects);
 }
 BENCHMARK(BM_GetComponentMany);
+
+// Two classes asked for in turn on each object: every lookup misses the remembered one and
+// walks the object's components.
+static void BM_GetComponentManyAlternating(benchmark::State& state) {
+  Runtime rt;
+  auto objects = BuildLookupObjects();
+  for (auto _ : state)
+    for (GameObject* go : objects) {
+      benchmark::DoNotOptimize(go->GetComponent<Target>());
+      benchmark::DoNotOptimize(go->GetComponent<Marker>());
+    }
+  state.SetItemsProcessed(state.iterations() * kLookupObjects * 2);
+}
+BENCHMARK(BM_GetComponentManyAlternating);
 
 static void BM_TypedPointerMany(benchmark::State& state) {
   Runtime rt;
