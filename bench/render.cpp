@@ -4,6 +4,10 @@
 // with its HUD) drawn through the OpenGL backend: runtime step, batching, GL draw and resolve.
 // BM_EmptyFrame: the same backend and framebuffer with a camera and nothing to draw; the ratio
 // of the two is what the scene costs over clearing and resolving the picture.
+// BM_LayoutShowcaseUI: the UI's share of one drawn frame of the same showcase, headless: the
+// input phase's layout and the layout and triangles made before drawing.
+// BM_LayoutShowcaseUIChanged: the same with the scene changed before each frame, so both
+// layouts run in full; BM_LayoutShowcaseUIDrawOnly: only the triangles, no layout.
 // BM_TwoHundredAnimals: 200 animal models on screen drawn each frame; counters give the draw
 // calls against the mesh renderers a draw per renderer would need (the batching ratio).
 //
@@ -41,6 +45,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/ui/UISystem.h"
 
 using namespace platform;
 
@@ -77,13 +82,8 @@ void Report(benchmark::State& state) {
   state.counters["triangles"] = s.triangles;
 }
 
-void BM_LayoutFrame(benchmark::State& state) {
-  Application::SetHeadless(true);
-  const auto dir = std::filesystem::temp_directory_path() / "arkisles-bench-render";
-  std::filesystem::create_directories(dir);
-  DataFolder::SetOverride(dir.string());
-  Runtime rt;
-  if (!PrepareGL(state)) return;
+// Installs the layout showcase (level 3 with its HUD) in the current runtime at 1080 x 1920.
+bool InstallLayoutShowcase(benchmark::State& state) {
   AppOptions options;
   options.headless = true;
   options.showcase = "layout";
@@ -93,13 +93,58 @@ void BM_LayoutFrame(benchmark::State& state) {
   std::string error;
   if (content::Install(options, error) != 0) {
     state.SkipWithError(error.c_str());
-    return;
+    return false;
   }
+  return true;
+}
+
+void UseBenchDataFolder() {
+  Application::SetHeadless(true);
+  const auto dir = std::filesystem::temp_directory_path() / "arkisles-bench-render";
+  std::filesystem::create_directories(dir);
+  DataFolder::SetOverride(dir.string());
+}
+
+void BM_LayoutFrame(benchmark::State& state) {
+  UseBenchDataFolder();
+  Runtime rt;
+  if (!PrepareGL(state) || !InstallLayoutShowcase(state)) return;
   rt.StepFrames(3);
   for (auto _ : state) rt.Step();
   Report(state);
 }
 BENCHMARK(BM_LayoutFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+enum class UIFrame { Quiet, Changed, DrawOnly };
+
+void RunShowcaseUI(benchmark::State& state, UIFrame frame) {
+  UseBenchDataFolder();
+  Runtime rt;
+  Screen::SetSize(1080, 1920);
+  if (!InstallLayoutShowcase(state)) return;
+  rt.StepFrames(3);
+  UISystem* ui = UISystem::Get();
+  UIDrawList list;
+  for (auto _ : state) {
+    if (frame != UIFrame::DrawOnly) {
+      if (frame == UIFrame::Changed) detail::StructureChanged();
+      ui->Input();
+      if (frame == UIFrame::Changed) detail::StructureChanged();
+      ui->LayoutAll();
+    }
+    list.Clear();
+    ui->Draw(list);
+    benchmark::DoNotOptimize(list.batches.data());
+  }
+  state.counters["uiBatches"] = static_cast<double>(list.batches.size());
+}
+
+void BM_LayoutShowcaseUI(benchmark::State& state) { RunShowcaseUI(state, UIFrame::Quiet); }
+void BM_LayoutShowcaseUIChanged(benchmark::State& state) { RunShowcaseUI(state, UIFrame::Changed); }
+void BM_LayoutShowcaseUIDrawOnly(benchmark::State& state) { RunShowcaseUI(state, UIFrame::DrawOnly); }
+BENCHMARK(BM_LayoutShowcaseUI)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutShowcaseUIChanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutShowcaseUIDrawOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
   Runtime rt;

@@ -4,10 +4,22 @@
 // call and 10,000 suspended sequences waiting in game time.
 // BM_PlainLoop: the same 10,000 components' Update called through a plain vector of pointers.
 // The ratio of the two is the frame-dispatch overhead.
+//
+// BM_DestroyHalfAnimals/N: N species models (the game's own model builder) live, every other one
+// destroyed in one frame: the Destroy calls and the frame that carries them out.
+// BM_FreeHalfPlain/N: the same count of bare heap objects (one per game object and component
+// the destroyed models had) freed from a vector and the vector compacted; the ratio of the two
+// is what the runtime's bookkeeping adds over freeing the memory.
+//
+// BM_GetComponentMany against BM_TypedPointerMany: a component looked up on each of 64 objects
+// against the same component read from a plain array of typed pointers (per item).
+// BM_GetComponentManyAlternating: two classes in turn, so no lookup finds the last answer.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
+#include "content/look/AnimalModels.h"
 #include "platform/core/CoroutineScheduler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -108,5 +120,140 @@ static void BM_GetComponentInChildren(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(root->GetComponentInChildren<Target>());
 }
 BENCHMARK(BM_GetComponentInChildren);
+
+// Lookups spread over many objects, as a system walking its objects does them.
+namespace {
+constexpr int kLookupObjects = 64;
+std::vector<GameObject*> BuildLookupObjects() {
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < kLookupObjects; ++i) {
+    auto* go = GameObject::Create("L");
+    go->AddComponent<Marker>();
+    go->AddComponent<Ticker>();
+    go->AddComponent<Target>();
+    objects.push_back(go);
+  }
+  return objects;
+}
+}  // namespace
+
+static void BM_GetComponentMany(benchmark::State& state) {
+  Runtime rt;
+  auto objects = BuildLookupObjects();
+  for (auto _ : state)
+    for (GameObject* go : objects) benchmark::DoNotOptimize(go->GetComponent<Target>());
+  state.SetItemsProcessed(state.iterations() * kLookupObjects);
+}
+BENCHMARK(BM_GetComponentMany);
+
+// Two classes asked for in turn on each object: every lookup misses the remembered one and
+// walks the object's components.
+static void BM_GetComponentManyAlternating(benchmark::State& state) {
+  Runtime rt;
+  auto objects = BuildLookupObjects();
+  for (auto _ : state)
+    for (GameObject* go : objects) {
+      benchmark::DoNotOptimize(go->GetComponent<Target>());
+      benchmark::DoNotOptimize(go->GetComponent<Marker>());
+    }
+  state.SetItemsProcessed(state.iterations() * kLookupObjects * 2);
+}
+BENCHMARK(BM_GetComponentManyAlternating);
+
+static void BM_TypedPointerMany(benchmark::State& state) {
+  Runtime rt;
+  auto objects = BuildLookupObjects();
+  std::vector<Target*> typed;
+  for (GameObject* go : objects) typed.push_back(go->GetComponent<Target>());
+  for (auto _ : state)
+    for (Target* t : typed) benchmark::DoNotOptimize(t);
+  state.SetItemsProcessed(state.iterations() * kLookupObjects);
+}
+BENCHMARK(BM_TypedPointerMany);
+
+// ---- destroying half of a battle's animals in one frame ----
+namespace {
+std::vector<GameObject*> BuildAnimals(int count) {
+  const auto& names = content::look::SpeciesNames();
+  std::vector<GameObject*> animals;
+  animals.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    auto team = i % 2 ? content::look::Team::Enemy : content::look::Team::Ally;
+    GameObject* m = content::look::BuildSpeciesModel(names[static_cast<size_t>(i) % names.size()], team);
+    m->transform()->position({static_cast<float>(i % 40) * 2.0f, 0.0f, static_cast<float>(i / 40) * 2.0f});
+    animals.push_back(m);
+  }
+  return animals;
+}
+
+// Game objects and components of a model's hierarchy.
+int PartCount(const GameObject* root) {
+  int parts = 0;
+  std::vector<const GameObject*> stack{root};
+  while (!stack.empty()) {
+    const GameObject* go = stack.back();
+    stack.pop_back();
+    parts += 1 + static_cast<int>(go->components().size());
+    for (Transform* c : go->transform()->children()) stack.push_back(c->gameObject());
+  }
+  return parts;
+}
+}  // namespace
+
+static void BM_DestroyHalfAnimals(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  int parts = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto rt = std::make_unique<Runtime>();
+    auto animals = BuildAnimals(n);
+    rt->Step(0.0f);
+    parts = 0;
+    for (int i = 0; i < n; i += 2) parts += PartCount(animals[static_cast<size_t>(i)]);
+    state.ResumeTiming();
+    for (int i = 0; i < n; i += 2) Destroy(animals[static_cast<size_t>(i)]);
+    rt->Step(0.0f);
+    state.PauseTiming();
+    rt.reset();
+    state.ResumeTiming();
+  }
+  state.counters["animals"] = n;
+  state.counters["partsFreed"] = parts;
+}
+BENCHMARK(BM_DestroyHalfAnimals)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The plain baseline: the same count of parts as bare heap objects, every other animal freed.
+static void BM_FreeHalfPlain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  int partsPerAnimal = 0;
+  {
+    Runtime rt;
+    auto animals = BuildAnimals(n);
+    int total = 0;
+    for (GameObject* a : animals) total += PartCount(a);
+    partsPerAnimal = total / n;
+  }
+  struct Part {
+    virtual ~Part() = default;
+    float data[16] = {};
+  };
+  using Animal = std::vector<std::unique_ptr<Part>>;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<std::unique_ptr<Animal>> animals;
+    for (int i = 0; i < n; ++i) {
+      auto a = std::make_unique<Animal>();
+      for (int p = 0; p < partsPerAnimal; ++p) a->push_back(std::make_unique<Part>());
+      animals.push_back(std::move(a));
+    }
+    state.ResumeTiming();
+    for (size_t i = 0; i < animals.size(); i += 2) animals[i].reset();
+    std::erase_if(animals, [](const auto& a) { return !a; });
+    benchmark::DoNotOptimize(animals.data());
+  }
+  state.counters["animals"] = n;
+  state.counters["partsFreed"] = static_cast<double>(partsPerAnimal) * ((n + 1) / 2);
+}
+BENCHMARK(BM_FreeHalfPlain)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();

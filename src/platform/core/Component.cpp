@@ -1,5 +1,10 @@
 #include "platform/core/Component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <deque>
+
 #include "platform/core/CoroutineScheduler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -7,15 +12,37 @@
 
 namespace platform {
 
+namespace {
+std::string ShortTypeName(const std::type_info& info) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
+  std::string name = (status == 0 && demangled) ? demangled : info.name();
+  std::free(demangled);
+  auto lt = name.find('<');
+  auto cut = name.rfind("::", lt == std::string::npos ? std::string::npos : lt);
+  return cut == std::string::npos ? name : name.substr(cut + 2);
+}
+}  // namespace
+
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 Component::~Component() = default;
+
+const Component::TypeInfo* Component::Register(const TypeInfo* type) {
+  static std::deque<std::string> names;  // a deque keeps the names in place as it grows
+  if (type->id == static_cast<size_t>(-1)) {
+    auto* info = const_cast<TypeInfo*>(type);  // the constant is a modifiable variable (typeInfo_)
+    info->id = names.size();
+    info->name = &names.emplace_back(ShortTypeName(*type->rtti));
+  }
+  return type;
+}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::ClassName() const {
   static const std::string unknown = "Component";
-  return type_ ? type_->name : unknown;
+  return type_ ? *type_->name : unknown;
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -27,6 +54,7 @@ bool Component::CompareTag(const std::string& tag) const { return gameObject_ &&
 void Component::enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  detail::StructureChanged();
   if (Runtime* rt = Runtime::Current(); rt && gameObject_) rt->RefreshComponent(this);
 }
 

@@ -8,11 +8,13 @@
 // gets none of the per-frame calls; `enabled` switches one component on or off.
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Coroutine.h"
 #include "platform/core/Json.h"
 #include "platform/core/Object.h"
+#include "platform/core/SlotList.h"
 
 namespace platform {
 
@@ -75,14 +77,18 @@ class Component : public Object {
   friend class Runtime;
   friend class CoroutineScheduler;
 
-  // What the concrete class overrides, found at AddComponent time (no virtual call is made
-  // for an override that does not exist).
+  // One record per class, a constant (typeInfo_): its address is the class's identity, so a
+  // lookup of an exact class compares two pointers. It says what the class overrides, so no
+  // virtual call is made for an override that does not exist.
   struct TypeInfo {
-    std::string name;
+    const std::type_info* rtti = nullptr;
     bool hasUpdate = false;
     bool hasLateUpdate = false;
     bool hasFixedUpdate = false;
     std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
+    // Given when the first component of the class is attached (Register).
+    const std::string* name = nullptr;
+    size_t id = static_cast<size_t>(-1);  // dense, in order of registration
   };
 
   GameObject* gameObject_ = nullptr;
@@ -93,10 +99,18 @@ class Component : public Object {
   bool live_ = false;          // OnEnable ran and OnDisable has not yet
   bool startQueued_ = false;
   bool destroyed_ = false;
-  int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
+  ListSlot updateSlot_, lateSlot_, fixedSlot_;
   std::vector<std::shared_ptr<detail::CoroutineState>> coroutines_;
 
-  template <class T> static const TypeInfo* TypeOf();
+  template <class T> static constexpr TypeInfo MakeTypeInfo();
+  template <class T> static constinit inline TypeInfo typeInfo_ = MakeTypeInfo<T>();
+  template <class T> static const TypeInfo* TypeOf() { return &typeInfo_<T>; }
+  // Names and numbers a class before its first component is attached.
+  static const TypeInfo* Register(const TypeInfo* type);
+  // Whether a component of `type` (`sample` is one) is a T. The exact class is one compare;
+  // any other answer is learnt once per pair of classes and read from a table afterwards.
+  template <class T> static bool IsA(const TypeInfo* type, const Component* sample);
+  template <class T> static bool LearnIsA(const TypeInfo* type, const Component* sample);
 };
 
 }  // namespace platform

@@ -1,43 +1,55 @@
 #pragma once
 // Template parts of Component.h.
-#include <cxxabi.h>
-
+#include <cstdint>
 #include <cstdlib>
 #include <typeinfo>
 
 namespace platform {
 
 namespace detail {
-inline std::string ShortTypeName(const std::type_info& info) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
-  std::string name = (status == 0 && demangled) ? demangled : info.name();
-  std::free(demangled);
-  auto lt = name.find('<');
-  auto cut = name.rfind("::", lt == std::string::npos ? std::string::npos : lt);
-  return cut == std::string::npos ? name : name.substr(cut + 2);
-}
+// Per queried class T: for each component class id, 0 not asked yet, 1 is a T, 2 is not.
+template <class T>
+inline constinit std::vector<uint8_t> g_isA;
 }  // namespace detail
 
 template <class T>
-const Component::TypeInfo* Component::TypeOf() {
+constexpr Component::TypeInfo Component::MakeTypeInfo() {
   static_assert(std::is_base_of_v<Component, T>, "components derive from platform::Component");
-  static const TypeInfo info = [] {
-    TypeInfo t;
-    t.name = detail::ShortTypeName(typeid(T));
-    // A class that does not override a call inherits Component's, whose pointer type names
-    // Component as its class.
-    t.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-    t.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-    t.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
-    if constexpr (std::is_copy_constructible_v<T>) {
-      t.clone = [](const Component& c) -> std::unique_ptr<Component> {
-        return std::make_unique<T>(static_cast<const T&>(c));
-      };
-    }
-    return t;
-  }();
-  return &info;
+  TypeInfo t;
+  t.rtti = &typeid(T);
+  // A class that does not override a call inherits Component's, whose pointer type names
+  // Component as its class.
+  t.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  t.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  t.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+  if constexpr (std::is_copy_constructible_v<T>) {
+    t.clone = [](const Component& c) -> std::unique_ptr<Component> {
+      return std::make_unique<T>(static_cast<const T&>(c));
+    };
+  }
+  return t;
+}
+
+template <class T>
+bool Component::IsA(const TypeInfo* type, const Component* sample) {
+  static_assert(std::is_base_of_v<Component, T>, "lookups are by component class");
+  if (type == TypeOf<T>()) return true;
+  if constexpr (std::is_final_v<T>) {
+    return false;
+  } else {
+    const std::vector<uint8_t>& answers = detail::g_isA<T>;
+    if (type->id < answers.size() && answers[type->id]) return answers[type->id] == 1;
+    return LearnIsA<T>(type, sample);
+  }
+}
+
+template <class T>
+bool Component::LearnIsA(const TypeInfo* type, const Component* sample) {
+  std::vector<uint8_t>& answers = detail::g_isA<T>;
+  if (answers.size() <= type->id) answers.resize(type->id + 1, 0);
+  const bool yes = dynamic_cast<const T*>(sample) != nullptr;
+  answers[type->id] = yes ? 1 : 2;
+  return yes;
 }
 
 }  // namespace platform

@@ -26,8 +26,9 @@ bool GameObject::activeInHierarchy() const {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const Component::TypeInfo* type) {
   Component* raw = c.get();
   raw->gameObject_ = this;
-  raw->type_ = type;
+  raw->type_ = Component::Register(type);
   components_.push_back(std::move(c));
+  ForgetLookup();
   if (Runtime* rt = Runtime::Current(); rt && activeInHierarchy()) {
     if (!raw->awoken_) rt->CallAwake(raw);
     if (raw->IsAlive()) rt->RefreshComponent(raw);
@@ -38,6 +39,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const Compo
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;
+  detail::StructureChanged();
   RefreshActiveInTree();
 }
 
@@ -104,7 +106,7 @@ void Destroy(Object* object, float delay) {
   Runtime* rt = Runtime::Current();
   if (!rt || !object || !object->IsAlive()) return;
   if (delay > 0.0f) {
-    rt->delayed_.push_back({Ref<Object>(object), Time::time() + delay});
+    rt->DestroyLater(object, Time::time() + delay);
     return;
   }
   rt->RequestDestroy(object);

@@ -42,6 +42,11 @@ class GameObject final : public Object {
   template <class T, class... Args> T* AddComponent(Args&&... args);
   template <class T> T* GetComponent() const;
   template <class T> std::vector<T*> GetComponents() const;
+  // Fills `out` (cleared first) without allocating once it has room.
+  template <class T> void GetComponents(std::vector<T*>& out) const {
+    out.clear();
+    AppendComponents(out);
+  }
   // Depth-first in hierarchy order, this object first.
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
@@ -65,6 +70,13 @@ class GameObject final : public Object {
   explicit GameObject(std::string objectName);
 
   Component* AttachComponent(std::unique_ptr<Component> c, const Component::TypeInfo* type);
+  template <class T> void AppendComponents(std::vector<T*>& out) const;
+  template <class T> [[gnu::noinline]] T* FindComponent() const;
+  // The component list or a component's destroyed state changed: the last lookup may be stale.
+  void ForgetLookup() {
+    lookupType_ = nullptr;
+    detail::StructureChanged();
+  }
   void RefreshActiveInTree();
   void DestroyComponent(Component* c);
 
@@ -77,6 +89,10 @@ class GameObject final : public Object {
   bool lastActive_ = false;  // active in hierarchy when last synced
   std::vector<std::unique_ptr<Component>> components_;
   size_t poolIndex_ = 0;
+  // The last GetComponent: the class asked for and its answer (nullptr included), so repeated
+  // lookups of one class on one object read a field.
+  mutable const Component::TypeInfo* lookupType_ = nullptr;
+  mutable Component* lookupResult_ = nullptr;
 };
 
 // ---- object operations ----

@@ -11,19 +11,34 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  if (lookupType_ == Component::TypeOf<T>()) return static_cast<T*>(lookupResult_);
+  return FindComponent<T>();
+}
+
+template <class T>
+T* GameObject::FindComponent() const {
+  Component* found = nullptr;
   for (const auto& c : components_)
-    if (!c->destroyed_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+    if (Component::IsA<T>(c->type_, c.get()) && !c->destroyed_) {
+      found = c.get();
+      break;
+    }
+  lookupType_ = Component::TypeOf<T>();
+  lookupResult_ = found;
+  return static_cast<T*>(found);
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
-  for (const auto& c : components_)
-    if (!c->destroyed_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  AppendComponents(out);
   return out;
+}
+
+template <class T>
+void GameObject::AppendComponents(std::vector<T*>& out) const {
+  for (const auto& c : components_)
+    if (Component::IsA<T>(c->type_, c.get()) && !c->destroyed_) out.push_back(static_cast<T*>(c.get()));
 }
 
 template <class T>
@@ -46,9 +61,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     const GameObject* go = stack.back();
     stack.pop_back();
     if (!includeInactive && !go->activeInTree_) continue;
-    for (const auto& c : go->components_)
-      if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    go->AppendComponents(out);
     const auto& kids = go->transform_->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
   }

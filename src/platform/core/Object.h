@@ -30,6 +30,12 @@ CloneContext* ActiveCloneContext();
 void SetActiveCloneContext(CloneContext* context);
 inline bool IsCloning() { return ActiveCloneContext() != nullptr; }
 
+// Grows whenever the shape of any scene changes: an object or component added, destroyed,
+// switched on or off, or moved in a hierarchy. Systems that cache what they found in a
+// hierarchy (the UI layout) compare it with the value they built at.
+inline uint64_t g_structureVersion = 1;
+inline void StructureChanged() { ++g_structureVersion; }
+
 class RefBase {
  public:
   RefBase() = default;

@@ -24,7 +24,7 @@ void ReportFailure(Component* c, const char* call, const char* what) {
 
 // Calls `fn` on every entry; an exception from one component is logged and the rest still run.
 template <class Fn>
-void SafeDispatch(std::vector<Component*>& list, const char* call, Fn fn) {
+void SafeDispatch(const SlotList<Component>& list, const char* call, Fn fn) {
   size_t i = 0;
   while (i < list.size()) {
     try {
@@ -115,7 +115,7 @@ void Runtime::Step(float unscaledDelta) {
     fixedAccumulator_ -= fixedStep;
     detail::AdvanceFixedTime(fixedStep);
     detail::SetInFixedStep(true);
-    Compact(fixedUpdates_, fixedDirty_, &Component::fixedSlot_);
+    fixedUpdates_.Compact(&Component::fixedSlot_);
     SafeDispatch(fixedUpdates_, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     for (RuntimeSystem* sys : SystemsNow()) sys->FixedStep(fixedStep);
     detail::SetInFixedStep(false);
@@ -124,11 +124,11 @@ void Runtime::Step(float unscaledDelta) {
   for (RuntimeSystem* sys : SystemsNow()) sys->Input();
   RunPendingStarts();
 
-  Compact(updates_, updatesDirty_, &Component::updateSlot_);
+  updates_.Compact(&Component::updateSlot_);
   SafeDispatch(updates_, "Update", [](Component* c) { c->Update(); });
   scheduler_->ResumeFrame();
   for (RuntimeSystem* sys : SystemsNow()) sys->AfterUpdate();
-  Compact(lateUpdates_, lateDirty_, &Component::lateSlot_);
+  lateUpdates_.Compact(&Component::lateSlot_);
   SafeDispatch(lateUpdates_, "LateUpdate", [](Component* c) { c->LateUpdate(); });
   for (RuntimeSystem* sys : SystemsNow()) sys->Render();
   scheduler_->ResumeEndOfFrame();
@@ -165,43 +165,16 @@ void Runtime::RunPendingStarts() {
 
 // ---- call lists ----
 
-void Runtime::AddTo(CallList& list, Component* c, int& slot) {
-  if (slot >= 0) return;
-  slot = static_cast<int>(list.size());
-  list.push_back(c);
-}
-
-void Runtime::RemoveFrom(CallList& list, Component* c, int& slot, bool& dirty) {
-  if (slot < 0) return;
-  if (static_cast<size_t>(slot) < list.size() && list[static_cast<size_t>(slot)] == c) list[static_cast<size_t>(slot)] = nullptr;
-  slot = -1;
-  dirty = true;
-}
-
-void Runtime::Compact(CallList& list, bool& dirty, int Component::*slot) {
-  if (!dirty) return;
-  size_t w = 0;
-  for (size_t r = 0; r < list.size(); ++r) {
-    if (Component* c = list[r]) {
-      list[w] = c;
-      c->*slot = static_cast<int>(w);
-      ++w;
-    }
-  }
-  list.resize(w);
-  dirty = false;
-}
-
 void Runtime::AddToCalls(Component* c) {
-  if (c->type_->hasUpdate) AddTo(updates_, c, c->updateSlot_);
-  if (c->type_->hasLateUpdate) AddTo(lateUpdates_, c, c->lateSlot_);
-  if (c->type_->hasFixedUpdate) AddTo(fixedUpdates_, c, c->fixedSlot_);
+  if (c->type_->hasUpdate) updates_.Add(c, c->updateSlot_);
+  if (c->type_->hasLateUpdate) lateUpdates_.Add(c, c->lateSlot_);
+  if (c->type_->hasFixedUpdate) fixedUpdates_.Add(c, c->fixedSlot_);
 }
 
 void Runtime::RemoveFromCalls(Component* c) {
-  RemoveFrom(updates_, c, c->updateSlot_, updatesDirty_);
-  RemoveFrom(lateUpdates_, c, c->lateSlot_, lateDirty_);
-  RemoveFrom(fixedUpdates_, c, c->fixedSlot_, fixedDirty_);
+  updates_.Remove(c, c->updateSlot_);
+  lateUpdates_.Remove(c, c->lateSlot_);
+  fixedUpdates_.Remove(c, c->fixedSlot_);
 }
 
 // ---- component state ----
@@ -258,9 +231,10 @@ GameObject* Runtime::NewObject(const std::string& name, Scene* scene, Transform*
   auto t = std::make_unique<Transform>();
   raw->transform_ = t.get();
   t->gameObject_ = raw;
-  t->type_ = Component::TypeOf<Transform>();
+  t->type_ = Component::Register(Component::TypeOf<Transform>());
   t->awoken_ = true;
   raw->components_.push_back(std::move(t));
+  raw->ForgetLookup();
   raw->activeInTree_ = !parent || parent->gameObject()->activeInTree_;
   raw->transform_->AttachTo(parent, -1);
   return raw;
@@ -347,6 +321,7 @@ void Runtime::DestroyNow(Object* o) {
 void Runtime::DestroyComponentNow(Component* c) {
   if (c->destroyed_) return;
   c->destroyed_ = true;
+  c->gameObject_->ForgetLookup();
   if (c->live_) ComponentLeftLive(c);
   c->StopAllCoroutines();
   if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
@@ -359,6 +334,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     if (it->get() == c) {
       graveyard_.push_back(std::move(*it));
       comps.erase(it);
+      go->ForgetLookup();
       break;
     }
 }
@@ -366,20 +342,19 @@ void Runtime::DestroyComponentNow(Component* c) {
 void Runtime::DestroyObjectNow(GameObject* root) {
   // A destruction asked for from the callbacks of one already running is that one's to finish.
   if (!root->IsAlive() || root->destroying_) return;
-  // Subtree in hierarchy order, parents first.
+  // Subtree in hierarchy order, parents first, all marked before any callback runs. Each
+  // pass below touches every object once: fewer passes over a big subtree are fewer misses.
   std::vector<GameObject*> order;
   std::vector<GameObject*> stack{root};
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
     if (go->destroying_) continue;
+    go->destroyPending_ = true;
+    go->destroying_ = true;
     order.push_back(go);
     const auto& kids = go->transform_->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
-  }
-  for (GameObject* go : order) {
-    go->destroyPending_ = true;
-    go->destroying_ = true;
   }
   // Disable everything first, then run OnDestroy, so no OnDestroy sees a half-live subtree.
   for (GameObject* go : order) {
@@ -393,6 +368,7 @@ void Runtime::DestroyObjectNow(GameObject* root) {
       Component* c = go->components_[i].get();
       if (c->destroyed_) continue;
       c->destroyed_ = true;
+      go->ForgetLookup();
       if (c->awoken_ && c != go->transform_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
   // Objects the callbacks created under (or moved into) the dying hierarchy go with it.
@@ -409,13 +385,9 @@ void Runtime::DestroyObjectNow(GameObject* root) {
       RemoveFromCalls(c.get());
       c->ReleaseHandle();
     }
-  }
-  // The root leaves its place; so does any object a callback moved out of the hierarchy.
-  for (GameObject* go : order) {
+    // The root leaves its place; so does any object a callback moved out of the hierarchy.
     Transform* p = go->transform_->parent();
     if (go == root || !p || !p->gameObject()->destroying_) go->transform_->Detach();
-  }
-  for (GameObject* go : order) {
     go->ReleaseHandle();
     go->lastActive_ = false;
     auto& slot = objects_[go->poolIndex_];
@@ -424,19 +396,18 @@ void Runtime::DestroyObjectNow(GameObject* root) {
   }
 }
 
+void Runtime::DestroyLater(Object* o, double at) {
+  delayed_.push_back({Ref<Object>(o), at, delayedCount_++});
+  std::push_heap(delayed_.begin(), delayed_.end());
+}
+
 void Runtime::ProcessDestruction() {
-  if (!delayed_.empty()) {
-    const double now = Time::time();
-    for (size_t i = 0; i < delayed_.size();) {
-      if (!delayed_[i].target) {
-        delayed_.erase(delayed_.begin() + static_cast<long>(i));
-      } else if (delayed_[i].at <= now) {
-        RequestDestroy(delayed_[i].target.get());
-        delayed_.erase(delayed_.begin() + static_cast<long>(i));
-      } else {
-        ++i;
-      }
-    }
+  // Only the due entries are touched; one whose target went earlier is dropped when due.
+  const double now = Time::time();
+  while (!delayed_.empty() && delayed_.front().at <= now) {
+    std::pop_heap(delayed_.begin(), delayed_.end());
+    if (Object* o = delayed_.back().target.get()) RequestDestroy(o);
+    delayed_.pop_back();
   }
   // OnDestroy may ask for more destruction: keep going until the queue is empty.
   while (!destroyQueue_.empty()) {
@@ -454,8 +425,8 @@ void Runtime::UnloadActiveScene() {
   auto roots = active_->GetRootGameObjects();
   for (GameObject* go : roots)  // one a callback marked to survive before its turn stays
     if (go->IsAlive() && go->scene() == active_.get()) DestroyObjectNow(go);
-  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const DelayedDestroy& d) { return !d.target; }),
-                 delayed_.end());
+  std::erase_if(delayed_, [](const DelayedDestroy& d) { return !d.target; });
+  std::make_heap(delayed_.begin(), delayed_.end());
 }
 
 void Runtime::BuildScene() {
@@ -555,6 +526,7 @@ GameObject* Runtime::CloneTree(const GameObject* src, Scene* scene, Transform* p
     copy->type_ = c->type_;
     map[c.get()] = copy.get();
     dst->components_.push_back(std::move(copy));
+    dst->ForgetLookup();
   }
   for (Transform* child : st->children()) CloneTree(child->gameObject(), scene, dt, map);
   return dst;

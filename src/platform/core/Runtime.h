@@ -19,6 +19,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SlotList.h"
 
 namespace platform {
 
@@ -96,8 +97,11 @@ class Runtime {
   struct DelayedDestroy {
     Ref<Object> target;
     double at;
+    uint64_t order;  // ties in `at` go in the order they were asked for
+    // Heap order: the earliest at the top.
+    bool operator<(const DelayedDestroy& o) const { return at != o.at ? at > o.at : order > o.order; }
   };
-  using CallList = std::vector<Component*>;
+  using CallList = SlotList<Component>;
 
   void InsertSystem(std::unique_ptr<RuntimeSystem> sys, int order);
   std::vector<RuntimeSystem*> SystemsNow() const;
@@ -122,13 +126,11 @@ class Runtime {
   void RefreshComponent(Component* c);
   void AddToCalls(Component* c);
   void RemoveFromCalls(Component* c);
-  static void AddTo(CallList& list, Component* c, int& slot);
-  void RemoveFrom(CallList& list, Component* c, int& slot, bool& dirty);
-  static void Compact(CallList& list, bool& dirty, int Component::*slot);
   void RunPendingStarts();
 
   // destruction
   void RequestDestroy(Object* o);
+  void DestroyLater(Object* o, double at);
   void DestroyNow(Object* o);
   void DestroyObjectNow(GameObject* go);
   void DestroyComponentNow(Component* c);
@@ -146,10 +148,10 @@ class Runtime {
   Scene* building_ = nullptr;
 
   CallList updates_, lateUpdates_, fixedUpdates_;
-  bool updatesDirty_ = false, lateDirty_ = false, fixedDirty_ = false;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Object>> destroyQueue_;
-  std::vector<DelayedDestroy> delayed_;
+  std::vector<DelayedDestroy> delayed_;  // a heap (std::push_heap), due first
+  uint64_t delayedCount_ = 0;
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<SystemEntry> systems_;
   std::unique_ptr<CoroutineScheduler> scheduler_;

@@ -8,20 +8,13 @@
 
 namespace platform {
 
-void Scene::AddRoot(GameObject* go, int index) {
-  if (index < 0 || index > static_cast<int>(roots_.size())) index = static_cast<int>(roots_.size());
-  roots_.insert(roots_.begin() + index, go);
-}
+int& Scene::RootSlot::Of(GameObject* go) { return go->transform()->siblingIndex_; }
 
-void Scene::RemoveRoot(GameObject* go) {
-  auto it = std::find(roots_.begin(), roots_.end(), go);
-  if (it != roots_.end()) roots_.erase(it);
-}
+void Scene::AddRoot(GameObject* go, int index) { roots_.Insert(go, index); }
 
-int Scene::RootIndex(const GameObject* go) const {
-  auto it = std::find(roots_.begin(), roots_.end(), go);
-  return it == roots_.end() ? -1 : static_cast<int>(it - roots_.begin());
-}
+void Scene::RemoveRoot(GameObject* go) { roots_.Erase(go); }
+
+int Scene::RootIndex(const GameObject* go) const { return roots_.Find(go); }
 
 // ---- scene manager ----
 

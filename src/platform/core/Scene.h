@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/SlotList.h"
+
 namespace platform {
 
 class GameObject;
@@ -22,7 +24,7 @@ class Scene {
   // Objects of a live scene run; the template store is not live, nor a scene still being built.
   bool isLive() const { return live_; }
   // Roots in hierarchy order (creation order unless moved).
-  const std::vector<GameObject*>& GetRootGameObjects() const { return roots_; }
+  const std::vector<GameObject*>& GetRootGameObjects() const { return roots_.items(); }
   int rootCount() const { return static_cast<int>(roots_.size()); }
 
  private:
@@ -32,10 +34,13 @@ class Scene {
   void AddRoot(GameObject* go, int index = -1);
   void RemoveRoot(GameObject* go);
   int RootIndex(const GameObject* go) const;
+  struct RootSlot {
+    static int& Of(GameObject* go);
+  };
 
   std::string name_;
   bool live_;
-  std::vector<GameObject*> roots_;
+  OrderedList<GameObject, RootSlot> roots_;
 };
 
 class SceneManager {

@@ -21,7 +21,7 @@ void Transform::MarkWorldDirty() {
   if (worldDirty_) return;  // a dirty node's subtree is dirty already
   worldDirty_ = true;
   ++changeStamp_;
-  for (Transform* c : children_) c->MarkWorldDirty();
+  for (Transform* c : children_.items()) c->MarkWorldDirty();
 }
 
 void Transform::UpdateWorld() const {
@@ -144,7 +144,7 @@ Transform* Transform::root() const {
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
-  return children_[static_cast<size_t>(index)];
+  return children_.items()[static_cast<size_t>(index)];
 }
 
 Transform* Transform::Find(const std::string& path) const {
@@ -154,7 +154,7 @@ Transform* Transform::Find(const std::string& path) const {
     size_t slash = path.find('/', start);
     std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
-    for (Transform* c : current->children_)
+    for (Transform* c : current->children_.items())
       if (c->gameObject()->name == part) {
         next = c;
         break;
@@ -173,20 +173,17 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  if (parent_) {
-    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-    return static_cast<int>(it - parent_->children_.begin());
-  }
+  if (parent_) return parent_->children_.Find(this);
   Scene* s = gameObject()->scene();
   return s ? s->RootIndex(gameObject()) : 0;
 }
 
 void Transform::SetSiblingIndex(int index) {
+  detail::StructureChanged();
   if (parent_) {
     auto& v = parent_->children_;
-    v.erase(std::find(v.begin(), v.end(), this));
-    index = std::clamp(index, 0, static_cast<int>(v.size()));
-    v.insert(v.begin() + index, this);
+    v.Erase(this);
+    v.Insert(this, std::max(index, 0));
   } else if (Scene* s = gameObject()->scene()) {
     s->RemoveRoot(gameObject());
     s->AddRoot(gameObject(), index);
@@ -197,7 +194,7 @@ void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 void Transform::DetachChildren() {
-  auto kids = children_;
+  auto kids = children_.items();
   for (Transform* c : kids) c->SetParent(nullptr, true);
 }
 
@@ -213,9 +210,9 @@ std::string Transform::GetPath() const {
 }
 
 void Transform::Detach() {
+  detail::StructureChanged();
   if (parent_) {
-    auto& v = parent_->children_;
-    v.erase(std::find(v.begin(), v.end(), this));
+    parent_->children_.Erase(this);
     parent_ = nullptr;
   } else if (Scene* s = gameObject()->scene()) {
     s->RemoveRoot(gameObject());
@@ -223,11 +220,10 @@ void Transform::Detach() {
 }
 
 void Transform::AttachTo(Transform* newParent, int index) {
+  detail::StructureChanged();
   if (newParent) {
     parent_ = newParent;
-    auto& v = newParent->children_;
-    if (index < 0 || index > static_cast<int>(v.size())) index = static_cast<int>(v.size());
-    v.insert(v.begin() + index, this);
+    newParent->children_.Insert(this, index);
   } else if (Scene* s = gameObject()->scene()) {
     s->AddRoot(gameObject(), index);
   }

@@ -63,7 +63,7 @@ class Transform final : public Component {
   Transform* root() const;
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;
-  const std::vector<Transform*>& children() const { return children_; }
+  const std::vector<Transform*>& children() const { return children_.items(); }
   // A direct child by name, or a path of names separated by "/" ("Body/Head").
   Transform* Find(const std::string& path) const;
   bool IsChildOf(const Transform* ancestor) const;  // true for itself too
@@ -85,6 +85,10 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Runtime;
+  friend class Scene;
+  struct SiblingSlot {
+    static int& Of(Transform* t) { return t->siblingIndex_; }
+  };
   void MarkWorldDirty();
   void UpdateWorld() const;
   void AttachTo(Transform* newParent, int index);
@@ -95,7 +99,8 @@ class Transform final : public Component {
   Vector3 localScale_{1.0f};
 
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  OrderedList<Transform, SiblingSlot> children_;
+  int siblingIndex_ = -1;  // in the parent's children, or in the scene's roots
 
   mutable bool worldDirty_ = true;
   mutable Matrix4 world_{1.0f};

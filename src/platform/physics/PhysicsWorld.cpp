@@ -30,6 +30,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SlotPool.h"
+#include "platform/core/SystemSlot.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -783,14 +784,13 @@ struct PhysicsWorld::Impl {
 // ---- PhysicsWorld ----
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
-PhysicsWorld::~PhysicsWorld() = default;
+namespace {
+SystemSlot<PhysicsWorld> g_slot;
+}  // namespace
 
-PhysicsWorld* PhysicsWorld::Get() {
-  Runtime* rt = Runtime::Current();
-  if (!rt) return nullptr;
-  if (auto* w = rt->GetSystem<PhysicsWorld>()) return w;
-  return rt->AddSystem<PhysicsWorld>(kSystemOrder);
-}
+PhysicsWorld::~PhysicsWorld() { g_slot.Forget(this); }
+
+PhysicsWorld* PhysicsWorld::Get() { return g_slot.Get(kSystemOrder); }
 
 void PhysicsWorld::FixedStep(float fixedDelta) { impl_->Step(fixedDelta); }
 

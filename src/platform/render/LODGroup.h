@@ -29,6 +29,8 @@ class LODGroup : public Component {
 
  private:
   int forced_ = -1;
+  friend class RenderSystem;
+  ListSlot renderSlot_;  // in the render system's list
 };
 
 }  // namespace platform

@@ -94,6 +94,8 @@ class ParticleSystem : public Component {
   float emitCarry_ = 0.0f;
   size_t nextBurst_ = 0;
   uint32_t seed_ = 0x9e3779b9u;
+  friend class RenderSystem;
+  ListSlot renderSlot_;  // in the render system's list
 };
 
 }  // namespace platform

@@ -155,30 +155,49 @@ void RenderSystem::Add(Camera* c) { AddTo(cameras_, c); }
 void RenderSystem::Remove(Camera* c) { RemoveFrom(cameras_, c); }
 void RenderSystem::Add(Light* l) { AddTo(lights_, l); }
 void RenderSystem::Remove(Light* l) { RemoveFrom(lights_, l); }
-void RenderSystem::Add(Renderer* r) { renderers_.push_back(r); }
-void RenderSystem::Remove(Renderer* r) { RemoveFrom(renderers_, r); }
-void RenderSystem::Add(BlobShadow* s) { shadows_.push_back(s); }
-void RenderSystem::Remove(BlobShadow* s) { RemoveFrom(shadows_, s); }
-void RenderSystem::Add(ParticleSystem* p) { AddTo(particles_, p); }
-void RenderSystem::Remove(ParticleSystem* p) { RemoveFrom(particles_, p); }
-void RenderSystem::Add(TrailRenderer* t) { AddTo(trails_, t); }
-void RenderSystem::Remove(TrailRenderer* t) { RemoveFrom(trails_, t); }
-void RenderSystem::Add(LineRenderer* l) { AddTo(lines_, l); }
-void RenderSystem::Remove(LineRenderer* l) { RemoveFrom(lines_, l); }
-void RenderSystem::Add(LODGroup* g) { AddTo(lodGroups_, g); }
+void RenderSystem::Add(Renderer* r) {
+  if (r->kind_ == Renderer::Kind::Mesh) meshes_.Add(static_cast<MeshRenderer*>(r), r->renderSlot_);
+  else if (r->kind_ == Renderer::Kind::Sprite) sprites_.Add(static_cast<SpriteRenderer*>(r), r->renderSlot_);
+}
+void RenderSystem::Remove(Renderer* r) {
+  if (r->kind_ == Renderer::Kind::Mesh) meshes_.Remove(static_cast<MeshRenderer*>(r), r->renderSlot_);
+  else if (r->kind_ == Renderer::Kind::Sprite) sprites_.Remove(static_cast<SpriteRenderer*>(r), r->renderSlot_);
+}
+void RenderSystem::Add(BlobShadow* s) { shadows_.Add(s, s->renderSlot_); }
+void RenderSystem::Remove(BlobShadow* s) { shadows_.Remove(s, s->renderSlot_); }
+void RenderSystem::Add(ParticleSystem* p) { particles_.Add(p, p->renderSlot_); }
+void RenderSystem::Remove(ParticleSystem* p) { particles_.Remove(p, p->renderSlot_); }
+void RenderSystem::Add(TrailRenderer* t) { trails_.Add(t, t->renderSlot_); }
+void RenderSystem::Remove(TrailRenderer* t) { trails_.Remove(t, t->renderSlot_); }
+void RenderSystem::Add(LineRenderer* l) { lines_.Add(l, l->renderSlot_); }
+void RenderSystem::Remove(LineRenderer* l) { lines_.Remove(l, l->renderSlot_); }
+void RenderSystem::Add(LODGroup* g) { lodGroups_.Add(g, g->renderSlot_); }
 void RenderSystem::Remove(LODGroup* g) {
-  RemoveFrom(lodGroups_, g);
+  lodGroups_.Remove(g, g->renderSlot_);
   for (LOD& lod : g->lods)
     for (auto& r : lod.renderers)
       if (r) r->lodHidden_ = false;
 }
 
 // ---- per frame ----
+void RenderSystem::CompactLists() {
+  meshes_.Compact(&Renderer::renderSlot_);
+  sprites_.Compact(&Renderer::renderSlot_);
+  shadows_.Compact(&BlobShadow::renderSlot_);
+  particles_.Compact(&ParticleSystem::renderSlot_);
+  trails_.Compact(&TrailRenderer::renderSlot_);
+  lines_.Compact(&LineRenderer::renderSlot_);
+  lodGroups_.Compact(&LODGroup::renderSlot_);
+}
+
 void RenderSystem::AfterUpdate() {
+  CompactLists();
   const float dt = Time::deltaTime();
-  for (size_t i = 0; i < particles_.size(); ++i) particles_[i]->Simulate(dt);
+  for (size_t i = 0; i < particles_.size(); ++i)
+    if (ParticleSystem* p = particles_[i]) p->Simulate(dt);
   const double now = Time::time();
-  for (TrailRenderer* t : trails_) t->Sample(now);
+  for (TrailRenderer* t : trails_)
+    if (t) t->Sample(now);
 }
 
 void RenderSystem::ApplyLOD(const Camera& camera, int height) {
@@ -229,6 +248,7 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
   out.right = ct->rotation() * kVectorRight;
   out.up = ct->rotation() * kVectorUp;
   out.clearColor = camera.backgroundColor;
+  CompactLists();
   ApplyLOD(camera, height);
 
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
@@ -247,51 +267,54 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
   std::vector<TransparentItem> transparent;
   std::map<const Texture*, size_t> spriteIndex;
 
-  for (Renderer* r : renderers_) {
-    if (r->lodHidden_) continue;
-    if (!(camera.cullingMask & (1u << (r->gameObject()->layer & 31)))) continue;
-    const Material* mat = r->drawnMaterial();
-    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-      if (!mr->mesh || mr->mesh->indices.empty()) continue;
-      if (!cull.Visible(mr->bounds())) {
-        ++stats_.culled;
-        continue;
-      }
-      const Matrix4& model = mr->transform()->localToWorldMatrix();
-      static const Material kDefault;
-      if (!mat) mat = &kDefault;
-      BatchKey key{mr->mesh.get(), static_cast<int>(mat->shading), mat->texture.get(), mat->emission};
-      if (mat->transparent) {
-        Vector3 c = Vector3(out.view * Vector4(mr->bounds().center(), 1.0f));
-        transparent.push_back({c.z, key, mat, model, mat->color});
-        continue;
-      }
-      auto [it, inserted] = opaqueIndex.try_emplace(key, out.opaque.size());
-      if (inserted) {
-        MeshBatch b;
-        b.mesh = mr->mesh.get();
-        b.shading = mat->shading;
-        b.texture = mat->texture.get();
-        b.emission = mat->emission;
-        b.color2 = mat->color2;
-        out.opaque.push_back(std::move(b));
-      }
-      AppendInstance(out.opaque[it->second].instances, model, mat->color);
-      stats_.triangles += mr->mesh->triangleCount();
-      ++stats_.instances;
-    } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
-      if (!cull.Visible(sr->bounds())) continue;
-      auto [it, inserted] = spriteIndex.try_emplace(sr->sprite.get(), out.sprites.size());
-      if (inserted) {
-        QuadBatch b;
-        b.texture = sr->sprite.get();
-        out.sprites.push_back(std::move(b));
-      }
-      Vector3 s = sr->transform()->lossyScale();
-      Color c = sr->color * (mat ? mat->color : Color{1.0f});
-      out.sprites[it->second].quads.push_back(
-          {sr->transform()->position(), sr->size.y * s.y, 0.0f, c, Vector2{sr->size.x * s.x / std::max(sr->size.y * s.y, 1e-6f), 1.0f}});
+  auto skipped = [&camera](const Renderer* r) {
+    return r->lodHidden_ || !(camera.cullingMask & (1u << (r->gameObject()->layer & 31)));
+  };
+  for (MeshRenderer* mr : meshes_) {
+    if (skipped(mr)) continue;
+    const Material* mat = mr->drawnMaterial();
+    if (!mr->mesh || mr->mesh->indices.empty()) continue;
+    if (!cull.Visible(mr->bounds())) {
+      ++stats_.culled;
+      continue;
     }
+    const Matrix4& model = mr->transform()->localToWorldMatrix();
+    static const Material kDefault;
+    if (!mat) mat = &kDefault;
+    BatchKey key{mr->mesh.get(), static_cast<int>(mat->shading), mat->texture.get(), mat->emission};
+    if (mat->transparent) {
+      Vector3 c = Vector3(out.view * Vector4(mr->bounds().center(), 1.0f));
+      transparent.push_back({c.z, key, mat, model, mat->color});
+      continue;
+    }
+    auto [it, inserted] = opaqueIndex.try_emplace(key, out.opaque.size());
+    if (inserted) {
+      MeshBatch b;
+      b.mesh = mr->mesh.get();
+      b.shading = mat->shading;
+      b.texture = mat->texture.get();
+      b.emission = mat->emission;
+      b.color2 = mat->color2;
+      out.opaque.push_back(std::move(b));
+    }
+    AppendInstance(out.opaque[it->second].instances, model, mat->color);
+    stats_.triangles += mr->mesh->triangleCount();
+    ++stats_.instances;
+  }
+  for (SpriteRenderer* sr : sprites_) {
+    if (skipped(sr)) continue;
+    const Material* mat = sr->drawnMaterial();
+    if (!cull.Visible(sr->bounds())) continue;
+    auto [it, inserted] = spriteIndex.try_emplace(sr->sprite.get(), out.sprites.size());
+    if (inserted) {
+      QuadBatch b;
+      b.texture = sr->sprite.get();
+      out.sprites.push_back(std::move(b));
+    }
+    Vector3 s = sr->transform()->lossyScale();
+    Color c = sr->color * (mat ? mat->color : Color{1.0f});
+    out.sprites[it->second].quads.push_back(
+        {sr->transform()->position(), sr->size.y * s.y, 0.0f, c, Vector2{sr->size.x * s.x / std::max(sr->size.y * s.y, 1e-6f), 1.0f}});
   }
 
   // Transparent meshes: far to near, neighbours with one key merged.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/SlotList.h"
 #include "platform/render/UIDrawList.h"
 
 namespace platform {
@@ -16,6 +17,8 @@ namespace platform {
 class Camera;
 class Light;
 class Renderer;
+class MeshRenderer;
+class SpriteRenderer;
 class BlobShadow;
 class ParticleSystem;
 class TrailRenderer;
@@ -99,6 +102,7 @@ class RenderSystem : public RuntimeSystem {
   const std::vector<Light*>& lights() const { return lights_; }
 
  private:
+  void CompactLists();
   void BuildCamera(Camera& camera, int width, int height, CameraPacket& out);
   void ApplyLOD(const Camera& camera, int height);
   bool DrawFrame(std::string& error);
@@ -108,12 +112,14 @@ class RenderSystem : public RuntimeSystem {
   std::unique_ptr<RenderBackend> backend_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
-  std::vector<Renderer*> renderers_;
-  std::vector<BlobShadow*> shadows_;
-  std::vector<ParticleSystem*> particles_;
-  std::vector<TrailRenderer*> trails_;
-  std::vector<LineRenderer*> lines_;
-  std::vector<LODGroup*> lodGroups_;
+  // In the order they were switched on: batches and ties in depth keep that order.
+  SlotList<MeshRenderer> meshes_;
+  SlotList<SpriteRenderer> sprites_;
+  SlotList<BlobShadow> shadows_;
+  SlotList<ParticleSystem> particles_;
+  SlotList<TrailRenderer> trails_;
+  SlotList<LineRenderer> lines_;
+  SlotList<LODGroup> lodGroups_;
   OverlayBuilder overlay_;
   UIDrawList ui_;
   RenderStats stats_;

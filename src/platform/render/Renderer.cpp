@@ -7,7 +7,7 @@
 namespace platform {
 
 Renderer::Renderer(const Renderer& other)
-    : Component(other), sharedMaterial(other.sharedMaterial), ownsMaterial_(false) {
+    : Component(other), sharedMaterial(other.sharedMaterial), ownsMaterial_(false), kind_(other.kind_) {
   // A copy of a renderer that owned its material gets its own copy too.
   if (other.ownsMaterial_ && other.sharedMaterial) {
     sharedMaterial = std::make_shared<Material>(*other.sharedMaterial);

@@ -23,17 +23,23 @@ class Renderer : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  Renderer() = default;
   Renderer(const Renderer& other);
 
  protected:
+  // What the render system draws it as; it keeps each kind in its own list of typed pointers.
+  enum class Kind : uint8_t { Mesh, Sprite, Other };
+  explicit Renderer(Kind kind = Kind::Other) : kind_(kind) {}
+
   friend class RenderSystem;
   bool ownsMaterial_ = false;
   bool lodHidden_ = false;  // set each frame by a LODGroup that lists this renderer
+  Kind kind_;
+  ListSlot renderSlot_;
 };
 
 class MeshRenderer : public Renderer {
  public:
+  MeshRenderer() : Renderer(Kind::Mesh) {}
   MeshPtr mesh;
   Bounds bounds() const override;
   void WriteState(Json& out) const override;
@@ -42,6 +48,7 @@ class MeshRenderer : public Renderer {
 // A textured quad facing the camera (billboard) or lying in its object's XY plane.
 class SpriteRenderer : public Renderer {
  public:
+  SpriteRenderer() : Renderer(Kind::Sprite) {}
   TexturePtr sprite;
   Color color{1.0f};
   Vector2 size{1.0f, 1.0f};  // world units
@@ -60,6 +67,10 @@ class BlobShadow : public Component {
   float offsetY = 0.03f;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class RenderSystem;
+  ListSlot renderSlot_;  // in the render system's list
 };
 
 }  // namespace platform

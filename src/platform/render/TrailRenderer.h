@@ -31,6 +31,8 @@ class TrailRenderer : public Component {
 
  private:
   std::vector<Point> points_;
+  friend class RenderSystem;
+  ListSlot renderSlot_;  // in the render system's list
 };
 
 class LineRenderer : public Component {
@@ -50,6 +52,10 @@ class LineRenderer : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class RenderSystem;
+  ListSlot renderSlot_;  // in the render system's list
 };
 
 }  // namespace platform

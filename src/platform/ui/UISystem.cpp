@@ -89,8 +89,12 @@ UISystem* UISystem::Get() {
 
 void UISystem::Add(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+  structureAtLayout_ = 0;
 }
-void UISystem::Remove(Canvas* c) { std::erase(canvases_, c); }
+void UISystem::Remove(Canvas* c) {
+  std::erase(canvases_, c);
+  structureAtLayout_ = 0;
+}
 
 std::vector<Canvas*> UISystem::SortedCanvases() const {
   std::vector<Canvas*> sorted = canvases_;
@@ -98,9 +102,50 @@ std::vector<Canvas*> UISystem::SortedCanvases() const {
   return sorted;
 }
 
+UISystem::Inputs UISystem::ReadInputs(const Node& node) {
+  Inputs in;
+  if (const RectTransform* rt = node.rect) {
+    in.anchorMin = rt->anchorMin;
+    in.anchorMax = rt->anchorMax;
+    in.pivot = rt->pivot;
+    in.anchoredPosition = rt->anchoredPosition;
+    in.sizeDelta = rt->sizeDelta;
+  }
+  const Transform* t = node.object->transform();
+  in.localRotation = t->localRotation();
+  in.localScale = t->localScale();
+  if (const CanvasGroup* g = node.group) {
+    in.alpha = g->alpha;
+    in.interactable = g->interactable;
+    in.blocksRaycasts = g->blocksRaycasts;
+    in.ignoreParentGroups = g->ignoreParentGroups;
+  }
+  if (node.scroll) in.clipContent = node.scroll->clipContent;
+  return in;
+}
+
+// Objects, components and switches are covered by the structure version (their pointers stay
+// valid while it holds); the fields that place rectangles are plain values and are compared.
+bool UISystem::LayoutChanged() const {
+  if (structureAtLayout_ != detail::g_structureVersion) return true;
+  for (const CanvasInputs& c : laidOut_)
+    if (!(c == CanvasInputs{c.canvas, c.canvas->scaleFactor(), c.canvas->size(), c.canvas->sortingOrder}))
+      return true;
+  for (const Node& n : nodes_)
+    if (!(ReadInputs(n) == n.inputs)) return true;
+  return false;
+}
+
 void UISystem::LayoutAll() {
+  if (!LayoutChanged()) return;
   drawOrder_.clear();
-  for (Canvas* c : SortedCanvases()) LayoutCanvas(c);
+  nodes_.clear();
+  laidOut_.clear();
+  for (Canvas* c : SortedCanvases()) {
+    laidOut_.push_back({c, c->scaleFactor(), c->size(), c->sortingOrder});
+    LayoutCanvas(c);
+  }
+  structureAtLayout_ = detail::g_structureVersion;
 }
 
 void UISystem::LayoutCanvas(Canvas* canvas) {
@@ -122,16 +167,19 @@ void UISystem::LayoutCanvas(Canvas* canvas) {
   root.parentRect = root.local;
   root.valid = true;
   GameObject* cgo = canvas->gameObject();
-  if (auto* rt = cgo->GetComponent<RectTransform>()) rt->layout_ = root;
+  RectTransform* canvasRect = cgo->GetComponent<RectTransform>();
+  if (canvasRect) canvasRect->layout_ = root;
   float alpha = 1.0f;
   bool interactable = true, blocks = true;
-  if (auto* g = cgo->GetComponent<CanvasGroup>()) {
+  CanvasGroup* canvasGroup = cgo->GetComponent<CanvasGroup>();
+  if (auto* g = canvasGroup) {
     alpha = g->alpha;
     interactable = g->interactable;
     blocks = g->blocksRaycasts;
   }
-  if (auto* gr = cgo->GetComponent<Graphic>(); gr && gr->enabled())
-    drawOrder_.push_back({gr, cgo->GetComponent<RectTransform>()});
+  nodes_.push_back({cgo, canvasRect, canvasGroup, nullptr, {}});
+  nodes_.back().inputs = ReadInputs(nodes_.back());
+  if (auto* gr = cgo->GetComponent<Graphic>(); gr && gr->enabled()) drawOrder_.push_back({gr, canvasRect});
 
   // Depth-first in hierarchy order; later siblings draw on top.
   std::vector<Frame> stack;
@@ -147,13 +195,17 @@ void UISystem::LayoutCanvas(Canvas* canvas) {
     glm::mat3 toScreen = f.parentToScreen;
     float a = f.alpha;
     bool inter = f.interactable, block = f.blocks;
-    if (auto* g = go->GetComponent<CanvasGroup>()) {
+    CanvasGroup* group = go->GetComponent<CanvasGroup>();
+    RectTransform* rt = go->GetComponent<RectTransform>();
+    ScrollRect* scroll = go->GetComponent<ScrollRect>();
+    nodes_.push_back({go, rt, group, scroll, {}});
+    nodes_.back().inputs = ReadInputs(nodes_.back());
+    if (auto* g = group) {
       a = g->ignoreParentGroups ? g->alpha : a * g->alpha;
       inter = (g->ignoreParentGroups ? true : inter) && g->interactable;
       block = (g->ignoreParentGroups ? true : block) && g->blocksRaycasts;
     }
     Vector4 clip = f.clip;
-    RectTransform* rt = go->GetComponent<RectTransform>();
     if (rt) {
       const Vector2 pmin = f.parentRect.min(), psize = f.parentRect.size();
       const Vector2 amin = pmin + psize * rt->anchorMin, amax = pmin + psize * rt->anchorMax;
@@ -174,13 +226,12 @@ void UISystem::LayoutCanvas(Canvas* canvas) {
       l.blocksRaycasts = block;
       l.clip = clip;
       l.valid = true;
-      for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->enabled()) drawOrder_.push_back({g, rt});
-      }
+      go->GetComponents(scratch_);
+      for (Graphic* g : scratch_)
+        if (g->enabled()) drawOrder_.push_back({g, rt});
     }
     // A scroll view clips what lies inside it.
-    if (auto* sr = go->GetComponent<ScrollRect>(); rt && sr && sr->enabled() && sr->clipContent) {
+    if (auto* sr = scroll; rt && sr && sr->enabled() && sr->clipContent) {
       Rect r = rt->screenRect();
       clip = Intersect(clip, Vector4{r.x, r.y, r.x + r.width, r.y + r.height});
     }

@@ -241,3 +241,43 @@ TEST(TrailRenderer, PointsExpireAfterTheirTimeAndLinesGoToWorldSpace) {
   line->useWorldSpace = true;
   EXPECT_EQ(line->WorldPositions()[1], (Vector3{1, 0, 0}));
 }
+
+// Renderers switched off, destroyed, switched back on in the same frame, or on objects that
+// are deactivated: each counted once while it draws and never after it went.
+TEST(RenderBatching, RenderersThatComeAndGoAreDrawnOnceWhileTheyAreOn) {
+  Runtime rt;
+  Screen::SetSize(100, 100);
+  MakeCamera(true, {0, 0, -10}, {0, 0, 0});
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 6; ++i) {
+    auto* go = GameObject::Create("Box" + std::to_string(i));
+    go->transform()->position({static_cast<float>(i) - 3.0f, 0, 0});
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = meshes::UnitBox();
+    r->sharedMaterial = Material::Make(Color{1, 0, 0, 1});
+    boxes.push_back(r);
+  }
+  auto* sprite = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+  rt.Step();
+  RenderSystem* rs = RenderSystem::Get();
+  EXPECT_EQ(rs->CountFrame().instances, 6);
+  EXPECT_EQ(rs->lastStats().drawCalls, 2);  // the boxes' batch and the sprite's
+
+  Destroy(boxes[1]->gameObject());
+  DestroyImmediate(boxes[4]);
+  boxes[2]->enabled(false);
+  boxes[2]->enabled(true);
+  boxes[3]->gameObject()->SetActive(false);
+  sprite->enabled(false);
+  EXPECT_EQ(rs->CountFrame().instances, 4);  // box 1 draws until the end of the frame
+  rt.Step();
+  EXPECT_EQ(rs->CountFrame().instances, 3);
+  EXPECT_EQ(rs->lastStats().drawCalls, 1);
+
+  boxes[3]->gameObject()->SetActive(true);
+  sprite->enabled(true);
+  boxes[0]->enabled(false);
+  rt.Step();
+  EXPECT_EQ(rs->CountFrame().instances, 3);
+  EXPECT_EQ(rs->lastStats().drawCalls, 2);
+}

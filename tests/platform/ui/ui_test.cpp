@@ -524,3 +524,52 @@ TEST_F(UIFixture, OffScreenIndicatorsClingToTheBorderAndPointAtTheTarget) {
   EXPECT_NEAR(r->position().x, 540.0f - 20.0f, 0.5f);
   EXPECT_NEAR(r->position().y, 480.0f, 0.5f);
 }
+
+// The layout is skipped while nothing changes; each kind of change after a quiet frame lays it
+// out again before it is read.
+TEST_F(UIFixture, ChangesAfterAQuietFrameAreLaidOut) {
+  RectTransform* panel = NewRect("Panel");
+  panel->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 100.0f});
+  RectTransform* child = NewRect("Child", panel->transform());
+  child->Place({0.0f, 0.0f}, {0.0f, 0.0f}, {50.0f, 50.0f});
+  auto* image = child->gameObject()->AddComponent<Image>();
+  auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+  rt->StepFrames(3);
+  const Rect before = child->screenRect();
+  const Vector2 centre = child->screenCenter();
+  EXPECT_EQ(UISystem::Get()->Raycast(centre), image);
+
+  panel->anchoredPosition = {100.0f, 0.0f};  // a field of the parent
+  rt->Step();
+  EXPECT_GT(child->screenRect().x, before.x + 10.0f);
+
+  panel->anchoredPosition = {0.0f, 0.0f};
+  panel->transform()->localScale({2.0f, 2.0f, 1.0f});  // the transform's scale
+  rt->Step();
+  EXPECT_NEAR(child->screenRect().width, before.width * 2.0f, 0.01f);
+  panel->transform()->localScale({1.0f, 1.0f, 1.0f});
+  rt->Step();
+  EXPECT_NEAR(child->screenRect().x, before.x, 0.01f);
+
+  group->alpha = 0.25f;  // a group's field reaches the layout of what lies below it
+  group->blocksRaycasts = false;
+  rt->Step();
+  EXPECT_FLOAT_EQ(child->layout().alpha, 0.25f);
+  EXPECT_EQ(UISystem::Get()->Raycast(centre), nullptr);
+  group->blocksRaycasts = true;
+  rt->Step();
+  EXPECT_EQ(UISystem::Get()->Raycast(centre), image);
+
+  // Structure: a new rectangle on top, then switched off, then a screen of another size.
+  RectTransform* cover = NewRect("Cover");
+  cover->Stretch();
+  auto* coverImage = cover->gameObject()->AddComponent<Image>();
+  rt->Step();
+  EXPECT_EQ(UISystem::Get()->Raycast(centre), coverImage);
+  cover->gameObject()->SetActive(false);
+  rt->Step();
+  EXPECT_EQ(UISystem::Get()->Raycast(centre), image);
+  Screen::SetSize(1080, 1920);
+  rt->Step();
+  EXPECT_NEAR(child->screenRect().width, before.width * 2.0f, 0.01f);
+}
