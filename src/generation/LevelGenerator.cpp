@@ -2,6 +2,7 @@
 
 #include "generation/MapGenerator.h"
 #include "levelflow/LevelController.h"
+#include "platform/core/Json.h"
 #include "platform/core/Singleton.h"
 
 namespace game {

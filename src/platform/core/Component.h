@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/Coroutine.h"
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 #include "platform/core/Object.h"
 
 namespace platform {
