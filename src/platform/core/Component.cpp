@@ -1,11 +1,25 @@
 #include "platform/core/Component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 #include "platform/core/CoroutineScheduler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
 namespace platform {
+
+std::string detail::ShortTypeName(const std::type_info& info) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
+  std::string name = (status == 0 && demangled) ? demangled : info.name();
+  std::free(demangled);
+  auto lt = name.find('<');
+  auto cut = name.rfind("::", lt == std::string::npos ? std::string::npos : lt);
+  return cut == std::string::npos ? name : name.substr(cut + 2);
+}
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 

@@ -1,22 +1,12 @@
 #pragma once
 // Template parts of Component.h.
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <typeinfo>
 
 namespace platform {
 
 namespace detail {
-inline std::string ShortTypeName(const std::type_info& info) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
-  std::string name = (status == 0 && demangled) ? demangled : info.name();
-  std::free(demangled);
-  auto lt = name.find('<');
-  auto cut = name.rfind("::", lt == std::string::npos ? std::string::npos : lt);
-  return cut == std::string::npos ? name : name.substr(cut + 2);
-}
+// The demangled class name without its namespaces (Component.cpp).
+std::string ShortTypeName(const std::type_info& info);
 }  // namespace detail
 
 template <class T>
