@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace detail {
-// The demangled class name without its namespaces (Component.cpp).
+// The demangled class name without its namespaces. Out of line, so headers need no demangler.
 std::string ShortTypeName(const std::type_info& info);
 }  // namespace detail
 
