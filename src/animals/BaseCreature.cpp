@@ -1,6 +1,7 @@
 #include "animals/BaseCreature.h"
 
 #include "levelflow/GameSettings.h"
+#include "platform/core/Json.h"
 
 namespace game {
 

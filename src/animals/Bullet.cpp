@@ -1,5 +1,7 @@
 #include "animals/Bullet.h"
 
+#include "platform/core/Json.h"
+
 namespace game {
 
 void Bullet::Awake() {

@@ -10,6 +10,7 @@
 #include "levelflow/GameSettings.h"
 #include "levelflow/IslandManager.h"
 #include "levelflow/LevelController.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Snapshot.h"

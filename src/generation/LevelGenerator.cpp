@@ -4,6 +4,7 @@
 
 #include "generation/MapGenerator.h"
 #include "levelflow/LevelController.h"
+#include "platform/core/Json.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/Time.h"
 

@@ -5,6 +5,7 @@
 
 #include "levelflow/IslandManager.h"
 #include "levelflow/LevelController.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"

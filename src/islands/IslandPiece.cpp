@@ -1,5 +1,7 @@
 #include "islands/IslandPiece.h"
 
+#include "platform/core/Json.h"
+
 namespace game {
 
 void IslandPiece::WriteState(platform::Json& out) const {

@@ -1,6 +1,7 @@
 #include "levelflow/GameSettings.h"
 
 #include "levelflow/IslandManager.h"
+#include "platform/core/Json.h"
 #include "platform/core/Singleton.h"
 
 namespace game {

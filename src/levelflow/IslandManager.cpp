@@ -1,6 +1,7 @@
 #include "levelflow/IslandManager.h"
 
 #include "generation/LevelGenerator.h"
+#include "platform/core/Json.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Singleton.h"
 

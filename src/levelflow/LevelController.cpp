@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "generation/LevelGenerator.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"

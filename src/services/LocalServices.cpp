@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/storage/DataFolder.h"

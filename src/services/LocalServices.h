@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 #include "services/AnalyticsService.h"
 
 namespace game {

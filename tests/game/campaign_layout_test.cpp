@@ -14,6 +14,7 @@
 #include "generation/MapGenerator.h"
 #include "islands/IslandPiece.h"
 #include "levelflow/LevelController.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/Coroutine.h"
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 #include "platform/core/Object.h"
 #include "platform/core/SlotList.h"
 

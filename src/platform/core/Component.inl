@@ -1,7 +1,6 @@
 #pragma once
 // Template parts of Component.h.
 #include <cstdint>
-#include <cstdlib>
 #include <typeinfo>
 
 namespace platform {

@@ -1,8 +1,5 @@
 #pragma once
-// The JSON reader and writer the game and the runtime share.
+// The JSON reader and writer the game and the runtime share. Headers include JsonFwd.h.
 #include <nlohmann/json.hpp>
 
-namespace platform {
-using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
-}  // namespace platform
+#include "platform/core/JsonFwd.h"

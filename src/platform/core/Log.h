@@ -1,6 +1,5 @@
 #pragma once
 // The game's log: three levels, written to stderr, capturable in tests.
-#include <functional>
 #include <string>
 #include <vector>
 

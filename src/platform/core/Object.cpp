@@ -1,5 +1,7 @@
 #include "platform/core/Object.h"
 
+#include "platform/core/CloneContext.h"
+
 namespace platform {
 
 namespace {
@@ -10,6 +12,12 @@ detail::CloneContext* g_cloneContext = nullptr;
 namespace detail {
 CloneContext* ActiveCloneContext() { return g_cloneContext; }
 void SetActiveCloneContext(CloneContext* context) { g_cloneContext = context; }
+void TrackClonedRef(RefBase* ref) {
+  if (g_cloneContext) g_cloneContext->refs.insert(ref);
+}
+void ForgetClonedRef(RefBase* ref) {
+  if (g_cloneContext) g_cloneContext->refs.erase(ref);
+}
 }  // namespace detail
 
 Object::Object() : id_(g_nextId++), handle_(std::make_shared<detail::Handle>()) { handle_->target = this; }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
-#include <unordered_set>
 
 namespace platform {
 
@@ -20,15 +19,17 @@ struct Handle {
   Object* target = nullptr;
 };
 
-// While `Instantiate` copies a hierarchy, copied references register themselves here so they
-// can be re-pointed at the copy afterwards; sequences and event subscriptions are not copied.
+// While `Instantiate` copies a hierarchy, copied references register themselves in its clone
+// context (CloneContext.h) so they can be re-pointed at the copy afterwards; sequences and
+// event subscriptions are not copied.
 class RefBase;
-struct CloneContext {
-  std::unordered_set<RefBase*> refs;
-};
+struct CloneContext;
 CloneContext* ActiveCloneContext();
 void SetActiveCloneContext(CloneContext* context);
 inline bool IsCloning() { return ActiveCloneContext() != nullptr; }
+// Record / drop a reference in the active clone context; no-ops when nothing is being copied.
+void TrackClonedRef(RefBase* ref);
+void ForgetClonedRef(RefBase* ref);
 
 // Grows whenever the shape of any scene changes: an object or component added, destroyed,
 // switched on or off, or moved in a hierarchy. Systems that cache what they found in a
@@ -52,9 +53,7 @@ class RefBase {
     Register();
     return *this;
   }
-  ~RefBase() {
-    if (CloneContext* c = ActiveCloneContext()) c->refs.erase(this);
-  }
+  ~RefBase() { ForgetClonedRef(this); }
 
   Object* RawTarget() const { return handle_ ? handle_->target : nullptr; }
   void Repoint(const std::shared_ptr<Handle>& h) { handle_ = h; }
@@ -64,7 +63,7 @@ class RefBase {
 
  private:
   void Register() {
-    if (CloneContext* c = ActiveCloneContext(); c && handle_) c->refs.insert(this);
+    if (handle_) TrackClonedRef(this);
   }
 };
 }  // namespace detail

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/CloneContext.h"
 #include "platform/core/CoroutineScheduler.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

@@ -5,6 +5,7 @@
 
 #include "platform/core/FileIO.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 #include "platform/core/Math.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"

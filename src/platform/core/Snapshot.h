@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 
 namespace platform {
 

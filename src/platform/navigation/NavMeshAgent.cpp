@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/Json.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavigationWorld.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Json.h"
 #include "platform/navigation/NavigationWorld.h"
 
 namespace platform {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Json.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
 

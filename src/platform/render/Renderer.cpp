@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 #include "platform/render/LODGroup.h"
 #include "platform/render/RenderSystem.h"
 

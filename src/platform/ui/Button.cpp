@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {

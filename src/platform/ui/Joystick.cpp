@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 #include "platform/input/Input.h"
 
 namespace platform {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 #include "platform/ui/Canvas.h"
 
 namespace platform {
