@@ -95,6 +95,42 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// The components of a collider's object and of its body's object that override a trigger call,
+// with their places in their objects' lists. Valid while the structure version it was built at
+// holds: any component added, destroyed or switched, or object moved, changes that.
+struct TriggerTargets {
+  struct Target {
+    Component* component;
+    size_t index;
+  };
+  uint64_t version = 0;
+  GameObject* own = nullptr;
+  GameObject* body = nullptr;
+  std::vector<Target> list;  // own's first, then body's
+  size_t ownCount = 0;
+
+  bool Valid(GameObject* o, GameObject* b) const { return version == detail::g_structureVersion && own == o && body == b; }
+
+  void Build(GameObject* o, GameObject* b) {
+    list.clear();
+    Append(o);
+    ownCount = list.size();
+    Append(b);
+    own = o;
+    body = b;
+    version = detail::g_structureVersion;
+  }
+
+  void Append(GameObject* go) {
+    if (!go) return;
+    const auto& all = go->components();
+    for (size_t i = 0; i < all.size(); ++i) {
+      const Component* c = all[i].get();
+      if (c->HasTriggerEnter() || c->HasTriggerStay() || c->HasTriggerExit()) list.push_back({all[i].get(), i});
+    }
+  }
+};
+
 struct ColliderEntry {
   Collider* collider = nullptr;  // nullptr: free slot
   int body = -1;                 // owning body slot
@@ -111,6 +147,7 @@ struct ColliderEntry {
   bool inWorld = false;
   // Keys of its touching pairs as of the last rebuild of the list (some may have ended since).
   std::vector<uint64_t> contacts;
+  TriggerTargets targets;
 };
 
 struct BodyEntry {
@@ -225,13 +262,32 @@ void Call(Component* c, ContactKind kind, Collider* other) {
 }
 
 // Components may add or destroy components from their handlers: walk by index and re-read.
-void DeliverTo(GameObject* go, ContactKind kind, Collider* other) {
+void DeliverTo(GameObject* go, ContactKind kind, Collider* other, size_t from = 0) {
   if (!go || !go->IsAlive() || !go->activeInHierarchy()) return;
-  for (size_t i = 0; i < go->components().size(); ++i) {
+  for (size_t i = from; i < go->components().size(); ++i) {
     Component* c = go->components()[i].get();
     if (!Overrides(c, kind)) continue;  // the empty default would run
     if (c->IsAlive() && c->isActiveAndEnabled()) Call(c, kind, other);
     if (!go->IsAlive()) return;
+  }
+}
+
+// DeliverTo over the cached targets [begin, end) of `go`. When a handler changes the structure,
+// the rest is the plain walk from the place after the component just called. `targets` may be
+// gone by then (a new collider can move it), so it is not read after a change.
+void DeliverCached(const TriggerTargets& targets, size_t begin, size_t end, GameObject* go, ContactKind kind,
+                   Collider* other) {
+  if (!go || !go->IsAlive() || !go->activeInHierarchy()) return;
+  const uint64_t version = targets.version;
+  for (size_t k = begin; k < end; ++k) {
+    const TriggerTargets::Target t = targets.list[k];
+    if (!Overrides(t.component, kind)) continue;
+    if (t.component->IsAlive() && t.component->isActiveAndEnabled()) Call(t.component, kind, other);
+    if (!go->IsAlive()) return;
+    if (detail::g_structureVersion != version) {
+      DeliverTo(go, kind, other, t.index + 1);
+      return;
+    }
   }
 }
 
@@ -744,10 +800,20 @@ struct PhysicsWorld::Impl {
     return body >= 0 ? bodies[body].rb->gameObject() : nullptr;
   }
 
-  void DeliverSide(Collider* self, GameObject* bodyObject, ContactKind kind, Collider* other) {
+  void DeliverSide(int slot, Collider* self, GameObject* bodyObject, ContactKind kind, Collider* other) {
     GameObject* own = self->gameObject();
-    DeliverTo(own, kind, other);
-    if (bodyObject && bodyObject != own) DeliverTo(bodyObject, kind, other);
+    GameObject* body = bodyObject != own ? bodyObject : nullptr;
+    TriggerTargets* targets = &colliders[slot].targets;
+    if (!targets->Valid(own, body)) targets->Build(own, body);
+    const uint64_t version = targets->version;
+    DeliverCached(*targets, 0, targets->ownCount, own, kind, other);
+    if (!body) return;
+    // Unchanged structure: no collider was added, so `targets` is still in place.
+    if (detail::g_structureVersion == version) {
+      DeliverCached(*targets, targets->ownCount, targets->list.size(), body, kind, other);
+    } else {
+      DeliverTo(body, kind, other);
+    }
   }
 
   // Stamp this step's touching pairs against the previous step's and deliver the calls.
@@ -771,10 +837,10 @@ struct PhysicsWorld::Impl {
   }
 
   void DeliverBoth(int sa, Collider* a, int sb, Collider* b, ContactKind kind) {
-    DeliverSide(a, BodyObject(sa), kind, b);
+    DeliverSide(sa, a, BodyObject(sa), kind, b);
     // The contact happened even if the first side's handler ended it (its exit follows), so
     // the second side hears it too, unless it was itself taken out of the world.
-    if (Registered(sb, b)) DeliverSide(b, BodyObject(sb), kind, a);
+    if (Registered(sb, b)) DeliverSide(sb, b, BodyObject(sb), kind, a);
   }
 
   void DeliverExit(const ExitEvent& ev) {
