@@ -689,8 +689,7 @@ struct PhysicsWorld::Impl {
       body->setWorldTransform(btTransform(ToBt(t->rotation()), from));
       body->setInterpolationWorldTransform(body->getWorldTransform());
       body->setLinearVelocity(body->getLinearVelocity() + b.carry);
-      body->activate(true);
-      if (b.inWorld) world->updateSingleAabb(body);
+      body->activate(true);  // the step refreshes the bounds of every active object
       return;
     }
     KeepLocal(b, t);
@@ -701,7 +700,8 @@ struct PhysicsWorld::Impl {
       body->setInterpolationWorldTransform(pose);
       body->activate(true);
     }
-    if (b.inWorld) world->updateSingleAabb(body);
+    // No bounds update here: the body is active now (kinematic ones never sleep), and the step
+    // refreshes the bounds of every active object before it looks for pairs.
   }
 
   void WriteBack(int slot) {
