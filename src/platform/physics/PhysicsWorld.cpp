@@ -277,7 +277,8 @@ void DeliverTo(GameObject* go, ContactKind kind, Collider* other, size_t from = 
 // gone by then (a new collider can move it), so it is not read after a change.
 void DeliverCached(const TriggerTargets& targets, size_t begin, size_t end, GameObject* go, ContactKind kind,
                    Collider* other) {
-  if (!go || !go->IsAlive() || !go->activeInHierarchy()) return;
+  // A dead or inactive object fails each component's own check below.
+  if (!go) return;
   const uint64_t version = targets.version;
   for (size_t k = begin; k < end; ++k) {
     const TriggerTargets::Target t = targets.list[k];
