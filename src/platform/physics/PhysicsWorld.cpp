@@ -190,8 +190,11 @@ struct PairState {
 class PairIndex {
  public:
   void Rebuild(const std::vector<PairState>& pairs) {
-    size_t cap = 16;
+    // Grows to at least twice the pairs; shrinks only when far too big, so a count that
+    // hovers around a size does not reallocate step after step.
+    size_t cap = std::max<size_t>(cells_.size(), 16);
     while (cap < pairs.size() * 2) cap *= 2;
+    while (cap > 16 && cap > pairs.size() * 16) cap /= 2;
     if (cells_.size() != cap) cells_.assign(cap, Cell{});
     else std::fill(cells_.begin(), cells_.end(), Cell{});
     mask_ = cap - 1;

@@ -574,6 +574,7 @@ TEST(RigidbodyTest, DynamicBodyRidesAParentMovedEveryFrame) {
 
 // Handlers that change their own object's component list mid-delivery: a component added
 // hears the same call in that step, one destroyed before its turn hears nothing.
+namespace {
 struct StayAdder : Component {
   Recorder* added = nullptr;
   void OnTriggerStay(Collider*) override {
@@ -587,6 +588,7 @@ struct StayKiller : Component {
     victim = nullptr;
   }
 };
+}  // namespace
 
 TEST(TriggerTest, ComponentsAddedOrDestroyedByAHandlerMidDelivery) {
   Runtime rt;
