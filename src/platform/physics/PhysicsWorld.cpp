@@ -10,8 +10,10 @@
 // Trigger contacts come from the dispatcher's manifolds after each step: a pair touches when one
 // of its points has distance <= 0. Pairs are keyed by collider slots and kept sorted by key
 // (calls go out in that order), with a hash index from key to position: each step stamps the
-// pairs it sees, and only a step that gained or lost a pair rebuilds the list. Pair filtering (layer matrix, "a trigger and a body", "not within one body")
-// happens in the broadphase callback, so pairs that can never matter are never formed.
+// pairs it sees, and only a step that gained or lost a pair rebuilds the list. Each collider
+// keeps the keys of its pairs, so ending its contacts costs its own pair count. Pair filtering
+// (layer matrix, "a trigger and a body", "not within one body") happens in the broadphase
+// callback, so pairs that can never matter are never formed.
 //
 // Left out: per-child surface materials inside one body (the body uses its first solid
 // collider's material), continuous collision detection, joints, raycasts. A collider's owner is
