@@ -38,6 +38,11 @@ class Component : public Object {
   // Enabled, and its object is active in a live scene.
   bool isActiveAndEnabled() const;
 
+  // Whether the class overrides OnTriggerEnter / Stay / Exit: trigger delivery skips the rest.
+  bool HasTriggerEnter() const { return !type_ || type_->hasTriggerEnter; }
+  bool HasTriggerStay() const { return !type_ || type_->hasTriggerStay; }
+  bool HasTriggerExit() const { return !type_ || type_->hasTriggerExit; }
+
   // Class name without namespace, used by snapshots and logs.
   const std::string& ClassName() const;
 
@@ -85,6 +90,9 @@ class Component : public Object {
     bool hasUpdate = false;
     bool hasLateUpdate = false;
     bool hasFixedUpdate = false;
+    bool hasTriggerEnter = false;
+    bool hasTriggerStay = false;
+    bool hasTriggerExit = false;
     std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
     // Given when the first component of the class is attached (Register).
     const std::string* name = nullptr;

@@ -21,6 +21,9 @@ constexpr Component::TypeInfo Component::MakeTypeInfo() {
   t.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   t.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
   t.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+  t.hasTriggerEnter = !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider*)>;
+  t.hasTriggerStay = !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider*)>;
+  t.hasTriggerExit = !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider*)>;
   if constexpr (std::is_copy_constructible_v<T>) {
     t.clone = [](const Component& c) -> std::unique_ptr<Component> {
       return std::make_unique<T>(static_cast<const T&>(c));

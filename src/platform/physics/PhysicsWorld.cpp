@@ -8,9 +8,12 @@
 // overlap, and contacts here must be exact.
 //
 // Trigger contacts come from the dispatcher's manifolds after each step: a pair touches when one
-// of its points has distance <= 0. Pairs are keyed by collider slots and diffed against the
-// previous step. Pair filtering (layer matrix, "a trigger and a body", "not within one body")
-// happens in the broadphase callback, so pairs that can never matter are never formed.
+// of its points has distance <= 0. Pairs are keyed by collider slots and kept sorted by key
+// (calls go out in that order), with a hash index from key to position: each step stamps the
+// pairs it sees, and only a step that gained or lost a pair rebuilds the list. Each collider
+// keeps the keys of its pairs, so ending its contacts costs its own pair count. Pair filtering
+// (layer matrix, "a trigger and a body", "not within one body") happens in the broadphase
+// callback, so pairs that can never matter are never formed.
 //
 // Left out: per-child surface materials inside one body (the body uses its first solid
 // collider's material), continuous collision detection, joints, raycasts. A collider's owner is
@@ -94,6 +97,42 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// The components of a collider's object and of its body's object that override a trigger call,
+// with their places in their objects' lists. Valid while the structure version it was built at
+// holds: any component added, destroyed or switched, or object moved, changes that.
+struct TriggerTargets {
+  struct Target {
+    Component* component;
+    size_t index;
+  };
+  uint64_t version = 0;
+  GameObject* own = nullptr;
+  GameObject* body = nullptr;
+  std::vector<Target> list;  // own's first, then body's
+  size_t ownCount = 0;
+
+  bool Valid(GameObject* o, GameObject* b) const { return version == detail::g_structureVersion && own == o && body == b; }
+
+  void Build(GameObject* o, GameObject* b) {
+    list.clear();
+    Append(o);
+    ownCount = list.size();
+    Append(b);
+    own = o;
+    body = b;
+    version = detail::g_structureVersion;
+  }
+
+  void Append(GameObject* go) {
+    if (!go) return;
+    const auto& all = go->components();
+    for (size_t i = 0; i < all.size(); ++i) {
+      const Component* c = all[i].get();
+      if (c->HasTriggerEnter() || c->HasTriggerStay() || c->HasTriggerExit()) list.push_back({all[i].get(), i});
+    }
+  }
+};
+
 struct ColliderEntry {
   Collider* collider = nullptr;  // nullptr: free slot
   int body = -1;                 // owning body slot
@@ -108,6 +147,9 @@ struct ColliderEntry {
   bool trigger = false;
   bool dirty = true;  // rebuild volume, owner and object before the next step
   bool inWorld = false;
+  // Keys of its touching pairs as of the last rebuild of the list (some may have ended since).
+  std::vector<uint64_t> contacts;
+  TriggerTargets targets;
 };
 
 struct BodyEntry {
@@ -140,18 +182,69 @@ struct PendingExit {
 
 struct PairState {
   uint64_t key;
+  uint64_t seen;   // step stamp of the last step it touched
   bool announced;  // its enter was delivered
-  bool operator<(const PairState& o) const { return key < o.key; }
+  bool alive;      // false: ended by a collider leaving the world; dropped on the next rebuild
+};
+
+// Key -> position in the touching list. Open addressing; rebuilt whole when the list changes,
+// so it needs no removal. Key 0 is never a pair (a pair's slots differ).
+class PairIndex {
+ public:
+  void Rebuild(const std::vector<PairState>& pairs) {
+    // Grows to at least twice the pairs; shrinks only when far too big, so a count that
+    // hovers around a size does not reallocate step after step.
+    size_t cap = std::max<size_t>(cells_.size(), 16);
+    while (cap < pairs.size() * 2) cap *= 2;
+    while (cap > 16 && cap > pairs.size() * 16) cap /= 2;
+    if (cells_.size() != cap) cells_.assign(cap, Cell{});
+    else std::fill(cells_.begin(), cells_.end(), Cell{});
+    mask_ = cap - 1;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      size_t h = Hash(pairs[i].key) & mask_;
+      while (cells_[h].key != 0) h = (h + 1) & mask_;
+      cells_[h] = Cell{pairs[i].key, static_cast<int>(i)};
+    }
+  }
+  int Find(uint64_t key) const {
+    if (cells_.empty()) return -1;
+    for (size_t h = Hash(key) & mask_;; h = (h + 1) & mask_) {
+      if (cells_[h].key == key) return cells_[h].pos;
+      if (cells_[h].key == 0) return -1;
+    }
+  }
+
+ private:
+  struct Cell {
+    uint64_t key = 0;
+    int pos = -1;
+  };
+  static size_t Hash(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdull;
+    k ^= k >> 33;
+    return static_cast<size_t>(k);
+  }
+  std::vector<Cell> cells_;
+  size_t mask_ = 0;
 };
 
 enum class ContactKind { Enter, Stay, Exit };
 
-struct ContactEvent {
-  ContactKind kind;
+struct ExitEvent {
   uint64_t key;
   Collider* a;
   Collider* b;
 };
+
+bool Overrides(const Component* c, ContactKind kind) {
+  switch (kind) {
+    case ContactKind::Enter: return c->HasTriggerEnter();
+    case ContactKind::Stay: return c->HasTriggerStay();
+    case ContactKind::Exit: return c->HasTriggerExit();
+  }
+  return true;
+}
 
 void ReportFailure(Component* c, const char* call, const char* what) {
   std::string where = c->IsAlive() && c->gameObject() ? c->gameObject()->name : "?";
@@ -174,12 +267,33 @@ void Call(Component* c, ContactKind kind, Collider* other) {
 }
 
 // Components may add or destroy components from their handlers: walk by index and re-read.
-void DeliverTo(GameObject* go, ContactKind kind, Collider* other) {
+void DeliverTo(GameObject* go, ContactKind kind, Collider* other, size_t from = 0) {
   if (!go || !go->IsAlive() || !go->activeInHierarchy()) return;
-  for (size_t i = 0; i < go->components().size(); ++i) {
+  for (size_t i = from; i < go->components().size(); ++i) {
     Component* c = go->components()[i].get();
+    if (!Overrides(c, kind)) continue;  // the empty default would run
     if (c->IsAlive() && c->isActiveAndEnabled()) Call(c, kind, other);
     if (!go->IsAlive()) return;
+  }
+}
+
+// DeliverTo over the cached targets [begin, end) of `go`. When a handler changes the structure,
+// the rest is the plain walk from the place after the component just called. `targets` may be
+// gone by then (a new collider can move it), so it is not read after a change.
+void DeliverCached(const TriggerTargets& targets, size_t begin, size_t end, GameObject* go, ContactKind kind,
+                   Collider* other) {
+  // A dead or inactive object fails each component's own check below.
+  if (!go) return;
+  const uint64_t version = targets.version;
+  for (size_t k = begin; k < end; ++k) {
+    const TriggerTargets::Target t = targets.list[k];
+    if (!Overrides(t.component, kind)) continue;
+    if (t.component->IsAlive() && t.component->isActiveAndEnabled()) Call(t.component, kind, other);
+    if (!go->IsAlive()) return;
+    if (detail::g_structureVersion != version) {
+      DeliverTo(go, kind, other, t.index + 1);
+      return;
+    }
   }
 }
 
@@ -200,10 +314,15 @@ struct PhysicsWorld::Impl {
   std::vector<int> freeBodies;
   std::vector<int> deferredFree;  // collider slots freed while contacts are being delivered
 
-  std::vector<PairState> touching;  // sorted by key
+  std::vector<PairState> touching;  // sorted by key; its layout holds still while calls run
+  std::vector<PairState> nextTouching;
+  PairIndex pairIndex;
+  uint64_t stepStamp = 0;
+  int liveContacts = 0;       // alive entries of `touching`
+  bool endedContacts = false;  // some entries of `touching` are no longer alive
   std::vector<PendingExit> pendingExits;
-  std::vector<uint64_t> scratchKeys;
-  std::vector<ContactEvent> events;
+  std::vector<uint64_t> addedKeys;
+  std::vector<ExitEvent> exits;
 
   bool dispatching = false;
   bool quiet = false;  // scene unloading or shutdown: contacts end without calls
@@ -576,8 +695,7 @@ struct PhysicsWorld::Impl {
       body->setWorldTransform(btTransform(ToBt(t->rotation()), from));
       body->setInterpolationWorldTransform(body->getWorldTransform());
       body->setLinearVelocity(body->getLinearVelocity() + b.carry);
-      body->activate(true);
-      if (b.inWorld) world->updateSingleAabb(body);
+      body->activate(true);  // the step refreshes the bounds of every active object
       return;
     }
     KeepLocal(b, t);
@@ -588,7 +706,8 @@ struct PhysicsWorld::Impl {
       body->setInterpolationWorldTransform(pose);
       body->activate(true);
     }
-    if (b.inWorld) world->updateSingleAabb(body);
+    // No bounds update here: the body is active now (kinematic ones never sleep), and the step
+    // refreshes the bounds of every active object before it looks for pairs.
   }
 
   void WriteBack(int slot) {
@@ -617,8 +736,11 @@ struct PhysicsWorld::Impl {
     return -1;
   }
 
-  void CollectTouching(std::vector<uint64_t>& out) const {
-    out.clear();
+  // Stamps the known pairs touching this step; new ones go to `addedKeys`. Returns how many
+  // known pairs were seen.
+  int StampTouching() {
+    addedKeys.clear();
+    int seen = 0;
     const int n = dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
       const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -629,12 +751,50 @@ struct PhysicsWorld::Impl {
         const btManifoldPoint& pt = m->getContactPoint(p);
         if (pt.getDistance() > 0) continue;
         const int sa = SlotOf(a, pt.m_index0), sb = SlotOf(b, pt.m_index1);
-        if (sa >= 0 && sb >= 0 && sa != sb) out.push_back(PairKey(sa, sb));
+        if (sa >= 0 && sb >= 0 && sa != sb) {
+          const uint64_t key = PairKey(sa, sb);
+          const int pos = pairIndex.Find(key);
+          if (pos >= 0 && touching[pos].alive) {
+            if (touching[pos].seen != stepStamp) {
+              touching[pos].seen = stepStamp;
+              ++seen;
+            }
+          } else {
+            addedKeys.push_back(key);
+          }
+        }
         break;
       }
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return seen;
+  }
+
+  // This step gained or lost pairs: exits for the lost (in key order), merge in the new ones,
+  // and re-index.
+  void RebuildTouching() {
+    std::sort(addedKeys.begin(), addedKeys.end());
+    addedKeys.erase(std::unique(addedKeys.begin(), addedKeys.end()), addedKeys.end());
+    nextTouching.clear();
+    size_t j = 0;
+    for (const PairState& p : touching) {
+      if (!p.alive) continue;
+      while (j < addedKeys.size() && addedKeys[j] < p.key) nextTouching.push_back({addedKeys[j++], stepStamp, false, true});
+      if (p.seen == stepStamp) {
+        nextTouching.push_back(p);
+      } else if (p.announced) {
+        exits.push_back({p.key, colliders[KeyFirst(p.key)].collider, colliders[KeySecond(p.key)].collider});
+      }
+    }
+    while (j < addedKeys.size()) nextTouching.push_back({addedKeys[j++], stepStamp, false, true});
+    touching.swap(nextTouching);
+    liveContacts = static_cast<int>(touching.size());
+    endedContacts = false;
+    pairIndex.Rebuild(touching);
+    for (auto& c : colliders) c.contacts.clear();
+    for (const PairState& p : touching) {
+      colliders[KeyFirst(p.key)].contacts.push_back(p.key);
+      colliders[KeySecond(p.key)].contacts.push_back(p.key);
+    }
   }
 
   bool Registered(int slot, const Collider* c) const {
@@ -646,87 +806,80 @@ struct PhysicsWorld::Impl {
     return body >= 0 ? bodies[body].rb->gameObject() : nullptr;
   }
 
-  void DeliverSide(Collider* self, GameObject* bodyObject, ContactKind kind, Collider* other) {
+  void DeliverSide(int slot, Collider* self, GameObject* bodyObject, ContactKind kind, Collider* other) {
     GameObject* own = self->gameObject();
-    DeliverTo(own, kind, other);
-    if (bodyObject && bodyObject != own) DeliverTo(bodyObject, kind, other);
-  }
-
-  PairState* FindPair(uint64_t key) {
-    auto it = std::lower_bound(touching.begin(), touching.end(), PairState{key, false});
-    return it != touching.end() && it->key == key ? &*it : nullptr;
-  }
-
-  // Diff this step's touching pairs against the previous step's and deliver the calls.
-  void UpdateContacts() {
-    CollectTouching(scratchKeys);
-    events.clear();
-    std::vector<PairState> next;
-    next.reserve(scratchKeys.size());
-    size_t i = 0, j = 0;
-    while (i < touching.size() || j < scratchKeys.size()) {
-      if (j == scratchKeys.size() || (i < touching.size() && touching[i].key < scratchKeys[j])) {
-        if (touching[i].announced) {
-          const uint64_t k = touching[i].key;
-          events.push_back({ContactKind::Exit, k, colliders[KeyFirst(k)].collider, colliders[KeySecond(k)].collider});
-        }
-        ++i;
-      } else if (i == touching.size() || scratchKeys[j] < touching[i].key) {
-        const uint64_t k = scratchKeys[j];
-        next.push_back({k, false});
-        events.push_back({ContactKind::Enter, k, colliders[KeyFirst(k)].collider, colliders[KeySecond(k)].collider});
-        ++j;
-      } else {
-        const uint64_t k = scratchKeys[j];
-        const bool announced = touching[i].announced;
-        next.push_back({k, announced});
-        events.push_back({announced ? ContactKind::Stay : ContactKind::Enter, k, colliders[KeyFirst(k)].collider,
-                          colliders[KeySecond(k)].collider});
-        ++i;
-        ++j;
-      }
+    GameObject* body = bodyObject != own ? bodyObject : nullptr;
+    TriggerTargets* targets = &colliders[slot].targets;
+    if (!targets->Valid(own, body)) targets->Build(own, body);
+    const uint64_t version = targets->version;
+    DeliverCached(*targets, 0, targets->ownCount, own, kind, other);
+    if (!body) return;
+    // Unchanged structure: no collider was added, so `targets` is still in place.
+    if (detail::g_structureVersion == version) {
+      DeliverCached(*targets, targets->ownCount, targets->list.size(), body, kind, other);
+    } else {
+      DeliverTo(body, kind, other);
     }
-    touching = std::move(next);
-    if (events.empty()) return;
+  }
+
+  // Stamp this step's touching pairs against the previous step's and deliver the calls.
+  void UpdateContacts() {
+    ++stepStamp;
+    exits.clear();
+    const int seen = StampTouching();
+    if (!addedKeys.empty() || seen != liveContacts || endedContacts) RebuildTouching();
+    if (exits.empty() && touching.empty()) return;
 
     dispatching = true;
     // Exits first: a volume that left one pair and entered another this step reads in order.
-    for (const ContactEvent& ev : events)
-      if (ev.kind == ContactKind::Exit) DeliverPair(ev);
-    for (const ContactEvent& ev : events)
-      if (ev.kind != ContactKind::Exit) DeliverPair(ev);
+    for (const ExitEvent& ev : exits) DeliverExit(ev);
+    // Nothing is added to or removed from `touching` while calls run (an ended pair is only
+    // marked), so positions stay valid.
+    for (size_t i = 0; i < touching.size(); ++i) DeliverTouch(i);
     dispatching = false;
     FlushExits();
     for (int slot : deferredFree) freeColliders.push_back(slot);
     deferredFree.clear();
   }
 
-  void DeliverPair(const ContactEvent& ev) {
-    const int sa = KeyFirst(ev.key), sb = KeySecond(ev.key);
-    if (!Registered(sa, ev.a) || !Registered(sb, ev.b)) return;
-    if (ev.kind != ContactKind::Exit) {
-      PairState* p = FindPair(ev.key);
-      if (!p) return;  // ended by a handler earlier in this step
-      if (ev.kind == ContactKind::Stay && !p->announced) return;
-      p->announced = true;
-    }
-    DeliverSide(ev.a, BodyObject(sa), ev.kind, ev.b);
+  void DeliverBoth(int sa, Collider* a, int sb, Collider* b, ContactKind kind) {
+    DeliverSide(sa, a, BodyObject(sa), kind, b);
     // The contact happened even if the first side's handler ended it (its exit follows), so
     // the second side hears it too, unless it was itself taken out of the world.
-    if (Registered(sb, ev.b)) DeliverSide(ev.b, BodyObject(sb), ev.kind, ev.a);
+    if (Registered(sb, b)) DeliverSide(sb, b, BodyObject(sb), kind, a);
+  }
+
+  void DeliverExit(const ExitEvent& ev) {
+    const int sa = KeyFirst(ev.key), sb = KeySecond(ev.key);
+    if (!Registered(sa, ev.a) || !Registered(sb, ev.b)) return;
+    DeliverBoth(sa, ev.a, sb, ev.b, ContactKind::Exit);
+  }
+
+  void DeliverTouch(size_t pos) {
+    PairState& p = touching[pos];
+    if (!p.alive) return;  // ended by a handler earlier in this step
+    const int sa = KeyFirst(p.key), sb = KeySecond(p.key);
+    Collider* a = colliders[sa].collider;
+    Collider* b = colliders[sb].collider;
+    if (!a || !b) return;
+    const ContactKind kind = p.announced ? ContactKind::Stay : ContactKind::Enter;
+    p.announced = true;
+    DeliverBoth(sa, a, sb, b, kind);
   }
 
   // Ends every contact of a collider that leaves the world.
   void EndContacts(int slot) {
-    auto first = std::remove_if(touching.begin(), touching.end(), [&](const PairState& p) {
-      if (KeyFirst(p.key) != slot && KeySecond(p.key) != slot) return false;
-      if (p.announced && !quiet) {
-        const int a = KeyFirst(p.key), b = KeySecond(p.key);
-        pendingExits.push_back({MakeSide(a), MakeSide(b)});
-      }
-      return true;
-    });
-    touching.erase(first, touching.end());
+    for (uint64_t key : colliders[slot].contacts) {
+      const int pos = pairIndex.Find(key);
+      if (pos < 0) continue;
+      PairState& p = touching[pos];
+      if (!p.alive) continue;
+      p.alive = false;
+      --liveContacts;
+      endedContacts = true;
+      if (p.announced && !quiet) pendingExits.push_back({MakeSide(KeyFirst(key)), MakeSide(KeySecond(key))});
+    }
+    colliders[slot].contacts.clear();
   }
 
   Side MakeSide(int slot) const {
@@ -812,7 +965,7 @@ int PhysicsWorld::colliderCount() const {
       std::count_if(impl_->colliders.begin(), impl_->colliders.end(), [](const ColliderEntry& c) { return c.collider; }));
 }
 
-int PhysicsWorld::contactCount() const { return static_cast<int>(impl_->touching.size()); }
+int PhysicsWorld::contactCount() const { return impl_->liveContacts; }
 int PhysicsWorld::candidatePairCount() const {
   return impl_->world->getPairCache()->getNumOverlappingPairs();
 }

@@ -571,3 +571,38 @@ TEST(RigidbodyTest, DynamicBodyRidesAParentMovedEveryFrame) {
     EXPECT_NEAR(local.z, 0.0f, 0.2f);
   }
 }
+
+// Handlers that change their own object's component list mid-delivery: a component added
+// hears the same call in that step, one destroyed before its turn hears nothing.
+namespace {
+struct StayAdder : Component {
+  Recorder* added = nullptr;
+  void OnTriggerStay(Collider*) override {
+    if (!added) added = gameObject()->AddComponent<Recorder>();
+  }
+};
+struct StayKiller : Component {
+  Component* victim = nullptr;
+  void OnTriggerStay(Collider*) override {
+    if (victim) DestroyImmediate(victim);
+    victim = nullptr;
+  }
+};
+}  // namespace
+
+TEST(TriggerTest, ComponentsAddedOrDestroyedByAHandlerMidDelivery) {
+  Runtime rt;
+  auto* volume = GameObject::Create("Volume");
+  volume->AddComponent<BoxCollider>(BoxColliderDef{.size = {2, 2, 2}, .isTrigger = true});
+  auto* adder = volume->AddComponent<StayAdder>();
+  auto* killer = volume->AddComponent<StayKiller>();
+  killer->victim = volume->AddComponent<Recorder>();
+  auto* mover = Mover("Mover", 0.0f);
+  Steps(rt, 3);  // enter, then two stays
+  ASSERT_NE(adder->added, nullptr);
+  EXPECT_EQ(adder->added->calls, (std::vector<std::string>{"stay:Mover", "stay:Mover"}));
+  EXPECT_EQ(volume->GetComponents<Recorder>().size(), 1u) << "the victim is gone";
+  EXPECT_EQ(mover->GetComponent<Recorder>()->calls,
+            (std::vector<std::string>{"enter:Volume", "stay:Volume", "stay:Volume"}))
+      << "the other side hears each call once";
+}
