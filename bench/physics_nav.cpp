@@ -18,7 +18,7 @@
 //   exact test, which skips the near-miss trigger/capsule pairs of neighbours. With a bare
 //   capsule instead the bare world is slower than our layer (about 1.15x ours at N = 200), so
 //   the compound makes the baseline the stricter one.
-// Compare the two at each N (goal: BM_Layer within 1.3x of BM_Bare at N = 200) and each one
+// Compare the two at each N (goal: BM_Layer within 1.1x of BM_Bare at N = 400) and each one
 // across N (goal: close to linear).
 #include <benchmark/benchmark.h>
 
