@@ -46,6 +46,18 @@ if [ -w /dev/full ]; then
     "${headless[@]}" --script "$work/dump-full.txt"
 fi
 
+# A FIFO that no program reads fails the write at once instead of blocking the game; so does
+# one in place of the service-event log, which the game then only warns about.
+mkfifo "$work/fifo"
+expect 1 "--dump-state: cannot write the snapshot file \"$work/fifo\": is a FIFO that no program reads" \
+  "${headless[@]}" --frames 3 --dump-state "$work/fifo"
+printf '0.1 dump %s\n5 quit\n' "$work/fifo" >"$work/dump-fifo.txt"
+expect 1 "dump-fifo.txt:1: dump \"$work/fifo\" failed: cannot write the snapshot file \"$work/fifo\": is a FIFO" \
+  "${headless[@]}" --script "$work/dump-fifo.txt"
+mkdir -p "$work/fifo-data" && mkfifo "$work/fifo-data/events.jsonl"
+expect 0 "Cannot write service events to $work/fifo-data/events.jsonl: is a FIFO that no program reads" \
+  --headless --data-dir "$work/fifo-data" --frames 3
+
 # A click on nothing fails the run, naming the line.
 printf '0.1 click Canvas/NoSuchButton\n5 quit\n' >"$work/click.txt"
 expect 1 "click.txt:1: click \"Canvas/NoSuchButton\" failed: no active object has that path" \

@@ -2,25 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <set>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "content/look/AnimalModels.h"
 #include "generation/LevelGenerator.h"
 #include "generation/MapGenerator.h"
 #include "platform/core/AssetFolder.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Json.h"
 
 namespace content {
@@ -191,32 +186,18 @@ Document ParseDocument(const std::string& path, const std::string& text) {
   return doc;
 }
 
-// Reads a regular file of at most kMaxDesignFileBytes. Opened without blocking and checked on
-// the opened descriptor, so a pipe or a device in the data folder cannot stall the start.
+// Reads a regular file of at most kMaxDesignFileBytes, so a pipe or a device in the data
+// folder cannot stall the start.
 std::string ReadDesignFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw LoadError{path + ": cannot be read: " + std::strerror(errno)};
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) throw LoadError{path + ": cannot be read: " + std::strerror(errno)};
-  if (!S_ISREG(info.st_mode)) throw LoadError{path + ": is not a regular file"};
-  const std::string tooLarge = path + ": is larger than the " + std::to_string(kMaxDesignFileBytes >> 10) +
-                               " KiB a design file may hold";
-  if (static_cast<uint64_t>(info.st_size) > kMaxDesignFileBytes) throw LoadError{tooLarge};
-  std::string text;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw LoadError{path + ": cannot be read: " + std::strerror(errno)};
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-    if (text.size() > kMaxDesignFileBytes) throw LoadError{tooLarge};  // grew while read
+  std::string text, why;
+  switch (platform::ReadFileStatus(path, kMaxDesignFileBytes, text, why)) {
+    case platform::ReadStatus::Ok: return text;
+    case platform::ReadStatus::NotRegular: throw LoadError{path + ": is not a regular file"};
+    case platform::ReadStatus::TooLarge:
+      throw LoadError{path + ": is larger than the " + std::to_string(kMaxDesignFileBytes >> 10) +
+                      " KiB a design file may hold"};
+    default: throw LoadError{path + ": cannot be read: " + why};
   }
-  return text;
 }
 
 // Reads one record object of one file and names both in every error.

@@ -1,6 +1,6 @@
 // The store's file handling uses POSIX calls: the atomic replace needs the data on disk before
-// the rename, which the standard streams cannot promise, and the reader checks the descriptor
-// it opened (a FIFO or a device under the store's name must neither hang nor flood the game).
+// the rename, which the standard streams cannot promise. The file is read as a regular file
+// with a size cap (a FIFO or a device under the store's name must neither hang nor flood the game).
 //
 // Two running games on one data folder: the first to load takes the folder's lock and is the
 // only writer; the other reads the file and writes nothing. Each temporary file carries its
@@ -20,6 +20,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/StoreFormat.h"
@@ -104,54 +105,6 @@ int CreateTemporary(Store& s, std::string& tmp) {
 }
 
 // ---- reading ----
-
-enum class ReadResult { Ok, Missing, Failed, TooLong };
-
-std::string KindText(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "something else";
-}
-
-ReadResult ReadStoreFile(const std::string& path, std::string& out, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    why = ErrnoText(err);
-    return err == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-  }
-  struct stat sb {};
-  ReadResult result = ReadResult::Ok;
-  if (::fstat(fd, &sb) != 0) {
-    why = ErrnoText(errno);
-    result = ReadResult::Failed;
-  } else if (!S_ISREG(sb.st_mode)) {
-    why = "it is " + KindText(sb.st_mode) + ", not a regular file";
-    result = ReadResult::Failed;
-  } else if (static_cast<uint64_t>(sb.st_size) > StoreFormat::kMaxFileBytes) {
-    result = ReadResult::TooLong;
-  }
-  if (result == ReadResult::Ok) out.reserve(static_cast<size_t>(sb.st_size));
-  char buf[16384];
-  while (result == ReadResult::Ok) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      why = ErrnoText(errno);
-      result = ReadResult::Failed;
-    } else if (out.size() + static_cast<size_t>(n) > StoreFormat::kMaxFileBytes) {
-      result = ReadResult::TooLong;  // grew while being read
-    } else {
-      out.append(buf, static_cast<size_t>(n));
-    }
-  }
-  ::close(fd);
-  return result;
-}
 
 std::string UtcStamp() {
   const std::time_t now = std::time(nullptr);
@@ -239,8 +192,9 @@ void LoadFromDisk(Store& s) {
   if (s.path.empty()) return;  // DataFolder has said why
 
   std::string text, why;
-  const ReadResult read = ReadStoreFile(s.path, text, why);
-  if (read == ReadResult::Failed) {
+  const ReadStatus read = ReadFileStatus(s.path, StoreFormat::kMaxFileBytes, text, why);
+  if (read == ReadStatus::Failed || read == ReadStatus::NotRegular) {
+    if (read == ReadStatus::NotRegular) why = "it " + why;
     Log::Warning("Cannot read key-value store file " + s.path + " (" + why +
                  "); saved data stays in memory for this run");
     return;
@@ -249,12 +203,12 @@ void LoadFromDisk(Store& s) {
   // A temporary file left by an interrupted write never holds anything the store file lacks:
   // the store file is only replaced once the temporary one is complete.
   if (mayWrite) RemoveStaleTemporaries(s.path);
-  if (read == ReadResult::Missing) {
+  if (read == ReadStatus::Missing) {
     s.writable = mayWrite;
     return;
   }
   StoreFormat::Decoded decoded;
-  if (read == ReadResult::TooLong) {
+  if (read == ReadStatus::TooLarge) {
     decoded.error = "longer than the " + StoreFormat::LimitText() + " limit";
   } else {
     decoded = StoreFormat::Decode(text);
