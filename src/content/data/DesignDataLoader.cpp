@@ -96,15 +96,11 @@ std::string Place(const std::string& path, size_t line, size_t column) {
 void ScreenText(const std::string& path, const std::string& text) {
   int depth = 0;
   size_t line = 1, column = 1;
-  bool inString = false, escaped = false;
+  platform::JsonStringState strings;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
+    if (strings.Inside(c)) {
+      // texts hold no nesting and no numbers
     } else if (c == '[' || c == '{') {
       if (++depth > kMaxNesting)
         throw LoadError{Place(path, line, column) + ": lists and objects nest deeper than " +
@@ -112,16 +108,12 @@ void ScreenText(const std::string& path, const std::string& text) {
     } else if (c == ']' || c == '}') {
       --depth;
     } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
-      size_t end = i;
-      while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' ||
-                                   text[end] == '+' || text[end] == '.' || text[end] == 'e' || text[end] == 'E'))
-        ++end;
-      const std::string token = text.substr(i, end - i);
-      if (std::isinf(std::strtod(token.c_str(), nullptr)))
-        throw LoadError{Place(path, line, column) + ": the number " + Quoted(token) +
+      const platform::JsonNumberToken number = platform::ScanJsonNumber(text, i);
+      if (number.beyondDouble)
+        throw LoadError{Place(path, line, column) + ": the number " + Quoted(text.substr(i, number.length)) +
                         " is too large (numbers go up to about 1.8e308)"};
-      column += end - i;
-      i = end - 1;
+      column += number.length;
+      i += number.length - 1;
       continue;
     }
     if (c == '\n') {

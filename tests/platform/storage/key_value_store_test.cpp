@@ -335,6 +335,7 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideWithOneWarning) {
   struct Case {
     const char* what;
     std::string text;
+    const char* says = "";
   };
   const std::vector<Case> cases = {
       {"empty", ""},
@@ -348,7 +349,10 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideWithOneWarning) {
       {"deep and unclosed", std::string(300000, '[')},
       {"long version text", "{\"version\": \"" + std::string(100000, 'v') + "\", \"entries\": {}}"},
       {"entries not an object", "{\"version\": 1, \"entries\": [{\"int\": 9}]}"},
-      {"number beyond a double", "{\"version\": 1, \"entries\": {\"a\": {\"float\": 1e999}}}"},
+      {"version beyond a double", "{\"version\": 1e999, \"entries\": {}}", "unknown version \"1e999\""},
+      // The place of an error past such a number is counted in the file as written.
+      {"broken past a huge number", "{\"version\": 1, \"entries\": {\"a\": {\"float\": 1e999}, x}}",
+       "at byte 51"},
       {"bytes not UTF-8", "{\"version\": 1, \"entries\": {\"a\": {\"string\": \"\xFF\"}}}"},
       {"longer than the limit", good + std::string(StoreFormat::kMaxFileBytes, ' ')},
   };
@@ -373,6 +377,7 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideWithOneWarning) {
     EXPECT_NE(log.Lines()[0].text.find((caseDir / "store.json").string()), std::string::npos);
     EXPECT_NE(log.Lines()[0].text.find(copies[0].string()), std::string::npos);
     EXPECT_LT(log.Lines()[0].text.size(), 400u) << log.Lines()[0].text;  // quotes stay short
+    EXPECT_NE(log.Lines()[0].text.find(c.says), std::string::npos) << log.Lines()[0].text;
 
     // The game goes on and saves a fresh file.
     KeyValueStore::SetInt("savedLevel", 1);
@@ -400,6 +405,8 @@ TEST_F(KeyValueStoreTest, BadEntriesAreDroppedOneByOneAndTheRestKept) {
       {"no type", "bad", "{}", "found 0 fields"},
       {"unknown type", "bad", R"({"bool": true})", "unknown type \"bool\""},
       {"beyond a float", "bad", R"({"float": 1e39})", "range of a float"},
+      {"beyond a double", "bad", R"({"float": 1e999})", "float \"1e999\" is not a number"},
+      {"int beyond a double", "bad", R"({"int": -1e400})", "int \"-1e400\" is not a whole number"},
       {"text for float", "bad", R"({"float": "fast"})", "range of a float"},
       {"number for text", "bad", R"({"string": 5})", "not a text"},
       {"deep value", "bad", "{\"string\": " + Nested(100000) + "}", "an array is not a text"},
