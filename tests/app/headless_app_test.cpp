@@ -117,6 +117,19 @@ TEST(HeadlessAppTest, OptionParserAcceptsBothValueForms) {
   platform::AppOptions bad;
   EXPECT_FALSE(platform::ParseAppOptions({"--size", "big"}, bad).ok);
   EXPECT_FALSE(platform::ParseAppOptions({"--headless=yes"}, bad).ok);
+  // A bad value is quoted with its line breaks escaped: the message stays one line.
+  struct Bad {
+    std::vector<std::string> args;
+    const char* shown;
+  };
+  for (const Bad& c : {Bad{{"--frames", "1\n2"}, "\"1\\n2\""}, Bad{{"--seed", "1\n2"}, "\"1\\n2\""},
+                       Bad{{"--level", "1\n2"}, "\"1\\n2\""}, Bad{{"--size", "1\n2"}, "\"1\\n2\""},
+                       Bad{{"--wob\nble"}, "\"--wob\\nble\""}}) {
+    const auto r = platform::ParseAppOptions(c.args, bad);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.shown), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+  }
 }
 
 TEST(HeadlessAppTest, AValueStartingWithTwoDashesIsAMissingValue) {
