@@ -55,6 +55,7 @@ TEST(HeadlessAppTest, BadFlagsPrintUsageAndExitWithStatusTwo) {
                  Case{"--headless --level 33", "--level: 33 is not a level of the campaign (1..32)"},
 #endif
                  Case{"--headless --dump-state --frames 5", "--dump-state needs a file name"},
+                 Case{"--headless --data-dir /dev/null", "--data-dir: cannot use the folder \"/dev/null\": Not a directory"},
                  Case{"--headless --assets /nonexistent/assets", "--assets: \"/nonexistent/assets\" is not a folder"}}) {
     GameRun r = RunGame(c.args);
     EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;

@@ -94,10 +94,8 @@ int RunApp(int argc, char** argv, const InstallContent& install) {
   Application::SetHeadless(options.headless);
   if (int status = UseAssetFolder(options); status != 0) return status;
   if (!CheckOutputs(options)) return 2;
-  if (!options.dataDir.empty() && !DataFolder::SetOverride(options.dataDir)) {
-    std::fprintf(stderr, "arkisles: --data-dir: cannot use the folder %s\n", QuotedArgument(options.dataDir).c_str());
-    return 2;
-  }
+  if (std::string why; !options.dataDir.empty() && !DataFolder::SetOverride(options.dataDir, &why))
+    return ReportBadOption("--data-dir: cannot use the folder " + QuotedArgument(options.dataDir) + ": " + why);
   uint32_t seed = options.seed.value_or(static_cast<uint32_t>(
       std::chrono::system_clock::now().time_since_epoch().count() & 0xffffffffu));
   Random::InitState(seed);
