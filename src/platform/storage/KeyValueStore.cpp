@@ -129,23 +129,19 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
   return !ec;
 }
 
-// Takes the folder's lock; false when another running game holds it. Without locking at all
-// (a file system that cannot) the game still saves, as a game on its own would.
-bool TakeFolderLock() {
+// Takes the folder's lock, saying why when it cannot. Busy: another running game holds it.
+// Failed (a file system that cannot lock): the game still saves, as a game on its own would.
+DataFolder::LockStatus TakeFolderLock() {
   std::string detail;
-  switch (DataFolder::Lock(detail)) {
-    case DataFolder::LockStatus::Held:
-      return true;
-    case DataFolder::LockStatus::Busy:
-      Log::Warning("Data folder " + DataFolder::Path() + " is in use by another running game" +
-                   detail + "; this one reads the saved data but saves nothing");
-      return false;
-    case DataFolder::LockStatus::Failed:
-      Log::Warning("Cannot lock data folder " + DataFolder::Path() + " (" + detail +
-                   "); saving without the lock, so a second running game could change it too");
-      return true;
+  const DataFolder::LockStatus status = DataFolder::Lock(detail);
+  if (status == DataFolder::LockStatus::Busy) {
+    Log::Warning("Data folder " + DataFolder::Path() + " is in use by another running game" + detail +
+                 "; this one reads the saved data but saves nothing");
+  } else if (status == DataFolder::LockStatus::Failed) {
+    Log::Warning("Cannot lock data folder " + DataFolder::Path() + " (" + detail +
+                 "); saving without the lock, so a second running game could change it too");
   }
-  return false;
+  return status;
 }
 
 bool Persist(Store& s);
@@ -199,10 +195,12 @@ void LoadFromDisk(Store& s) {
                  "); saved data stays in memory for this run");
     return;
   }
-  const bool mayWrite = TakeFolderLock();
+  const DataFolder::LockStatus lock = TakeFolderLock();
+  const bool mayWrite = lock != DataFolder::LockStatus::Busy;
   // A temporary file left by an interrupted write never holds anything the store file lacks:
-  // the store file is only replaced once the temporary one is complete.
-  if (mayWrite) RemoveStaleTemporaries(s.path);
+  // the store file is only replaced once the temporary one is complete. Without the lock it
+  // may be another game's write in progress.
+  if (lock == DataFolder::LockStatus::Held) RemoveStaleTemporaries(s.path);
   if (read == ReadStatus::Missing) {
     s.writable = mayWrite;
     return;

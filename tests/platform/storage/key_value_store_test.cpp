@@ -325,6 +325,19 @@ TEST_F(KeyValueStoreTest, LeftoverTemporaryFilesWithoutStoreFileGiveAnEmptyStore
   KeyValueStore::SetInt("savedLevel", 1);
   KeyValueStore::Reload();
   EXPECT_EQ(KeyValueStore::GetInt("savedLevel"), 1);
+
+  // Without the folder's lock (here its file is a FIFO) they may be another game's writes in
+  // progress: they stay.
+  const fs::path unlocked = dir / "unlocked";
+  fs::create_directories(unlocked);
+  ASSERT_EQ(mkfifo((unlocked / DataFolder::kLockFileName).c_str(), 0644), 0);
+  WriteFile(unlocked / ours[1], "partial");
+  log.Clear();
+  UseFolder(unlocked);
+  KeyValueStore::SetInt("savedLevel", 2);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Cannot lock data folder"), 1);
+  EXPECT_EQ(ReadFile(unlocked / ours[1]), "partial");
+  EXPECT_EQ(KeyValueStore::GetInt("savedLevel"), 2);
 }
 
 TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideWithOneWarning) {
