@@ -66,13 +66,17 @@ expect 1 "click.txt:1: click \"Canvas/NoSuchButton\" failed: no active object ha
 # Pictures need GL without a window; where that works, a full disk fails them too.
 export SDL_VIDEODRIVER=offscreen
 if timeout 60 "$game" "${headless[@]}" --screenshot "$work/ok.png" >"$work/gl.txt" 2>&1 && [ -s "$work/ok.png" ]; then
-  # The picture of a large window, short of memory: it fails with a line, never a crash.
-  ( ulimit -v 4000000
-    SDL_VIDEODRIVER=offscreen timeout 60 "$game" --data-dir "$work/data" --size 8192x8192 --frames 2 \
-      --screenshot "$work/big.png" >"$work/big.txt" 2>&1 )
-  got=$?
-  if [ $got -ne 0 ] && ! { [ $got -eq 1 ] && grep -q -- "--screenshot: " "$work/big.txt"; }; then
-    echo "FAILED: a large screenshot short of memory gave status $got:"; tail -5 "$work/big.txt"; failed=1
+  # The picture of a large window, short of memory: it fails with a line, never a crash (where
+  # the game runs under the limit at all: a sanitizer build reserves far more).
+  limit=4000000
+  if ( ulimit -v $limit; "$game" "${headless[@]}" ) >/dev/null 2>&1; then
+    ( ulimit -v $limit
+      timeout 60 "$game" --data-dir "$work/data" --size 8192x8192 --frames 2 --screenshot "$work/big.png" \
+        >"$work/big.txt" 2>&1 )
+    got=$?
+    if [ $got -ne 0 ] && ! { [ $got -eq 1 ] && grep -q -- "--screenshot: " "$work/big.txt"; }; then
+      echo "FAILED: a large screenshot short of memory gave status $got:"; tail -5 "$work/big.txt"; failed=1
+    fi
   fi
   if [ -w /dev/full ]; then
     expect 1 "--screenshot: cannot write the PNG file \"/dev/full\": No space left on device" \
