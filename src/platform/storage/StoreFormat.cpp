@@ -192,7 +192,7 @@ StoreFormat::Decoded StoreFormat::Decode(std::string_view text) {
     return out;
   }
   if (!version->is_number() || *version != 1) {
-    out.error = "unknown version " + Describe(*version);
+    out.error = "unknown version (\"version\" is " + Describe(*version) + ", not 1)";
     return out;
   }
   if (!entries->is_object()) {
