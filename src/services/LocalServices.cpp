@@ -1,7 +1,6 @@
 #include "services/LocalServices.h"
 
-#include <fstream>
-
+#include "platform/core/FileIO.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -15,16 +14,10 @@ void LocalEventLog::Record(Json event) {
   event["frame"] = platform::Time::frameCount();
   if (platform::Application::isDevelopmentBuild()) platform::Log::Note("event: " + event.dump());
   const std::string path = platform::DataFolder::File(kFileName);
-  bool written = false;
-  if (!path.empty()) {
-    std::ofstream out(path, std::ios::app);
-    if (out) {
-      out << event.dump() << '\n';
-      written = static_cast<bool>(out);
-    }
-  }
-  if (!written && !warned_ && !path.empty()) {
-    platform::Log::Warning("Cannot write service events to " + path);
+  // Appended without blocking on open: a FIFO in the data folder must not stall the game.
+  std::string error;
+  if (!path.empty() && !platform::AppendToFile(path, event.dump() + '\n', error) && !warned_) {
+    platform::Log::Warning("Cannot write service events to " + path + ": " + error);
     warned_ = true;
   }
   events_.push_back(std::move(event));

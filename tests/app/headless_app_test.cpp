@@ -55,6 +55,7 @@ TEST(HeadlessAppTest, BadFlagsPrintUsageAndExitWithStatusTwo) {
                  Case{"--headless --level 33", "--level: 33 is not a level of the campaign (1..32)"},
 #endif
                  Case{"--headless --dump-state --frames 5", "--dump-state needs a file name"},
+                 Case{"--headless --data-dir /dev/null", "--data-dir: cannot use the folder \"/dev/null\": Not a directory"},
                  Case{"--headless --assets /nonexistent/assets", "--assets: \"/nonexistent/assets\" is not a folder"}}) {
     GameRun r = RunGame(c.args);
     EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
@@ -117,6 +118,19 @@ TEST(HeadlessAppTest, OptionParserAcceptsBothValueForms) {
   platform::AppOptions bad;
   EXPECT_FALSE(platform::ParseAppOptions({"--size", "big"}, bad).ok);
   EXPECT_FALSE(platform::ParseAppOptions({"--headless=yes"}, bad).ok);
+  // A bad value is quoted with its line breaks escaped: the message stays one line.
+  struct Bad {
+    std::vector<std::string> args;
+    const char* shown;
+  };
+  for (const Bad& c : {Bad{{"--frames", "1\n2"}, "\"1\\n2\""}, Bad{{"--seed", "1\n2"}, "\"1\\n2\""},
+                       Bad{{"--level", "1\n2"}, "\"1\\n2\""}, Bad{{"--size", "1\n2"}, "\"1\\n2\""},
+                       Bad{{"--wob\nble"}, "\"--wob\\nble\""}}) {
+    const auto r = platform::ParseAppOptions(c.args, bad);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.shown), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+  }
 }
 
 TEST(HeadlessAppTest, AValueStartingWithTwoDashesIsAMissingValue) {

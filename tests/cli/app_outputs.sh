@@ -46,6 +46,18 @@ if [ -w /dev/full ]; then
     "${headless[@]}" --script "$work/dump-full.txt"
 fi
 
+# A FIFO that no program reads fails the write at once instead of blocking the game; so does
+# one in place of the service-event log, which the game then only warns about.
+mkfifo "$work/fifo"
+expect 1 "--dump-state: cannot write the snapshot file \"$work/fifo\": is a FIFO that no program reads" \
+  "${headless[@]}" --frames 3 --dump-state "$work/fifo"
+printf '0.1 dump %s\n5 quit\n' "$work/fifo" >"$work/dump-fifo.txt"
+expect 1 "dump-fifo.txt:1: dump \"$work/fifo\" failed: cannot write the snapshot file \"$work/fifo\": is a FIFO" \
+  "${headless[@]}" --script "$work/dump-fifo.txt"
+mkdir -p "$work/fifo-data" && mkfifo "$work/fifo-data/events.jsonl"
+expect 0 "Cannot write service events to $work/fifo-data/events.jsonl: is a FIFO that no program reads" \
+  --headless --data-dir "$work/fifo-data" --frames 3
+
 # A click on nothing fails the run, naming the line.
 printf '0.1 click Canvas/NoSuchButton\n5 quit\n' >"$work/click.txt"
 expect 1 "click.txt:1: click \"Canvas/NoSuchButton\" failed: no active object has that path" \
@@ -54,6 +66,18 @@ expect 1 "click.txt:1: click \"Canvas/NoSuchButton\" failed: no active object ha
 # Pictures need GL without a window; where that works, a full disk fails them too.
 export SDL_VIDEODRIVER=offscreen
 if timeout 60 "$game" "${headless[@]}" --screenshot "$work/ok.png" >"$work/gl.txt" 2>&1 && [ -s "$work/ok.png" ]; then
+  # The picture of a large window, short of memory: it fails with a line, never a crash (where
+  # the game runs under the limit at all: a sanitizer build reserves far more).
+  limit=4000000
+  if ( ulimit -v $limit; "$game" "${headless[@]}" ) >/dev/null 2>&1; then
+    ( ulimit -v $limit
+      timeout 60 "$game" --data-dir "$work/data" --size 8192x8192 --frames 2 --screenshot "$work/big.png" \
+        >"$work/big.txt" 2>&1 )
+    got=$?
+    if [ $got -ne 0 ] && ! { [ $got -eq 1 ] && grep -q -- "--screenshot: " "$work/big.txt"; }; then
+      echo "FAILED: a large screenshot short of memory gave status $got:"; tail -5 "$work/big.txt"; failed=1
+    fi
+  fi
   if [ -w /dev/full ]; then
     expect 1 "--screenshot: cannot write the PNG file \"/dev/full\": No space left on device" \
       "${headless[@]}" --screenshot /dev/full

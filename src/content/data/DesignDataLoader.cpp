@@ -2,25 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <set>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "content/look/AnimalModels.h"
 #include "generation/LevelGenerator.h"
 #include "generation/MapGenerator.h"
 #include "platform/core/AssetFolder.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Json.h"
 
 namespace content {
@@ -101,15 +96,11 @@ std::string Place(const std::string& path, size_t line, size_t column) {
 void ScreenText(const std::string& path, const std::string& text) {
   int depth = 0;
   size_t line = 1, column = 1;
-  bool inString = false, escaped = false;
+  platform::JsonStringState strings;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
+    if (strings.Inside(c)) {
+      // texts hold no nesting and no numbers
     } else if (c == '[' || c == '{') {
       if (++depth > kMaxNesting)
         throw LoadError{Place(path, line, column) + ": lists and objects nest deeper than " +
@@ -117,16 +108,12 @@ void ScreenText(const std::string& path, const std::string& text) {
     } else if (c == ']' || c == '}') {
       --depth;
     } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
-      size_t end = i;
-      while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' ||
-                                   text[end] == '+' || text[end] == '.' || text[end] == 'e' || text[end] == 'E'))
-        ++end;
-      const std::string token = text.substr(i, end - i);
-      if (std::isinf(std::strtod(token.c_str(), nullptr)))
-        throw LoadError{Place(path, line, column) + ": the number " + Quoted(token) +
+      const platform::JsonNumberToken number = platform::ScanJsonNumber(text, i);
+      if (number.beyondDouble)
+        throw LoadError{Place(path, line, column) + ": the number " + Quoted(text.substr(i, number.length)) +
                         " is too large (numbers go up to about 1.8e308)"};
-      column += end - i;
-      i = end - 1;
+      column += number.length;
+      i += number.length - 1;
       continue;
     }
     if (c == '\n') {
@@ -191,32 +178,18 @@ Document ParseDocument(const std::string& path, const std::string& text) {
   return doc;
 }
 
-// Reads a regular file of at most kMaxDesignFileBytes. Opened without blocking and checked on
-// the opened descriptor, so a pipe or a device in the data folder cannot stall the start.
+// Reads a regular file of at most kMaxDesignFileBytes, so a pipe or a device in the data
+// folder cannot stall the start.
 std::string ReadDesignFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw LoadError{path + ": cannot be read: " + std::strerror(errno)};
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) throw LoadError{path + ": cannot be read: " + std::strerror(errno)};
-  if (!S_ISREG(info.st_mode)) throw LoadError{path + ": is not a regular file"};
-  const std::string tooLarge = path + ": is larger than the " + std::to_string(kMaxDesignFileBytes >> 10) +
-                               " KiB a design file may hold";
-  if (static_cast<uint64_t>(info.st_size) > kMaxDesignFileBytes) throw LoadError{tooLarge};
-  std::string text;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw LoadError{path + ": cannot be read: " + std::strerror(errno)};
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-    if (text.size() > kMaxDesignFileBytes) throw LoadError{tooLarge};  // grew while read
+  std::string text, why;
+  switch (platform::ReadFileStatus(path, kMaxDesignFileBytes, text, why)) {
+    case platform::ReadStatus::Ok: return text;
+    case platform::ReadStatus::NotRegular: throw LoadError{path + ": is not a regular file"};
+    case platform::ReadStatus::TooLarge:
+      throw LoadError{path + ": is larger than the " + std::to_string(kMaxDesignFileBytes >> 10) +
+                      " KiB a design file may hold"};
+    default: throw LoadError{path + ": cannot be read: " + why};
   }
-  return text;
 }
 
 // Reads one record object of one file and names both in every error.

@@ -31,7 +31,7 @@ bool CheckOutputs(const AppOptions& options) {
   std::string error;
   for (auto [flag, path] : {std::pair{"--dump-state", &options.dumpState}, std::pair{"--screenshot", &options.screenshot}}) {
     if (path->empty() || CheckOutputPath(*path, error)) continue;
-    std::fprintf(stderr, "arkisles: %s \"%s\": %s\n", flag, path->c_str(), error.c_str());
+    std::fprintf(stderr, "arkisles: %s %s: %s\n", flag, QuotedArgument(*path).c_str(), error.c_str());
     return false;
   }
   return true;
@@ -42,7 +42,7 @@ int UseAssetFolder(const AppOptions& options) {
   std::error_code ec;
   if (!options.assetDir.empty()) {
     if (!std::filesystem::is_directory(options.assetDir, ec))
-      return ReportBadOption("--assets: \"" + options.assetDir + "\" is not a folder" +
+      return ReportBadOption("--assets: " + QuotedArgument(options.assetDir) + " is not a folder" +
                              (ec ? ": " + ec.message() : std::string()));
     SetAssetFolder(options.assetDir);
     return 0;
@@ -94,10 +94,8 @@ int RunApp(int argc, char** argv, const InstallContent& install) {
   Application::SetHeadless(options.headless);
   if (int status = UseAssetFolder(options); status != 0) return status;
   if (!CheckOutputs(options)) return 2;
-  if (!options.dataDir.empty() && !DataFolder::SetOverride(options.dataDir)) {
-    std::fprintf(stderr, "arkisles: --data-dir: cannot use the folder \"%s\"\n", options.dataDir.c_str());
-    return 2;
-  }
+  if (std::string why; !options.dataDir.empty() && !DataFolder::SetOverride(options.dataDir, &why))
+    return ReportBadOption("--data-dir: cannot use the folder " + QuotedArgument(options.dataDir) + ": " + why);
   uint32_t seed = options.seed.value_or(static_cast<uint32_t>(
       std::chrono::system_clock::now().time_since_epoch().count() & 0xffffffffu));
   Random::InitState(seed);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/core/Json.h"
+
 namespace platform {
 
 namespace {
@@ -24,6 +26,10 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   return true;
 }
 }  // namespace
+
+std::string QuotedArgument(const std::string& value) {
+  return Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 std::string AppUsage() {
   return "usage: arkisles [options]\n"
@@ -80,23 +86,23 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
       long long n = 0;
       if (!needValue(value)) return fail("--frames needs a number");
       if (!ParseInt(value, 0, std::numeric_limits<int>::max(), n))
-        return fail("--frames: \"" + value + "\" is not a whole number of frames (0 or more)");
+        return fail("--frames: " + QuotedArgument(value) + " is not a whole number of frames (0 or more)");
       out.frames = static_cast<int>(n);
     } else if (flag == "--seed") {
       long long n = 0;
       if (!needValue(value)) return fail("--seed needs a number");
       if (!ParseInt(value, 0, std::numeric_limits<uint32_t>::max(), n))
-        return fail("--seed: \"" + value + "\" is not a seed (a whole number from 0 to 4294967295)");
+        return fail("--seed: " + QuotedArgument(value) + " is not a seed (a whole number from 0 to 4294967295)");
       out.seed = static_cast<uint32_t>(n);
     } else if (flag == "--level") {
       long long n = 0;
       if (!needValue(value)) return fail("--level needs a number");
-      if (!ParseInt(value, 1, 100000, n)) return fail("--level: \"" + value + "\" is not a level number (1 or more)");
+      if (!ParseInt(value, 1, 100000, n)) return fail("--level: " + QuotedArgument(value) + " is not a level number (1 or more)");
       out.level = static_cast<int>(n);
     } else if (flag == "--size") {
       if (!needValue(value)) return fail("--size needs WxH");
       if (!ParseSize(value, out.width, out.height))
-        return fail("--size: \"" + value + "\" is not a window size like 540x960");
+        return fail("--size: " + QuotedArgument(value) + " is not a window size like 540x960");
     } else if (flag == "--data-dir" || flag == "--dump-state" || flag == "--script" || flag == "--screenshot" ||
                flag == "--showcase" || flag == "--assets") {
       const bool folder = flag == "--data-dir" || flag == "--assets";
@@ -109,7 +115,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
       if (flag == "--screenshot") out.screenshot = value;
       if (flag == "--showcase") out.showcase = value;
     } else {
-      return fail("unknown option \"" + args[i] + "\"");
+      return fail("unknown option " + QuotedArgument(args[i]));
     }
   }
   return r;

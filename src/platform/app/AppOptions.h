@@ -31,5 +31,8 @@ struct ParseResult {
 // argument unless that starts with "--" (then the value is missing), or follows "=".
 ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& out);
 std::string AppUsage();
+// A command-line value for a message: quoted, with line breaks and other control characters
+// escaped, so the message stays one line.
+std::string QuotedArgument(const std::string& value);
 
 }  // namespace platform

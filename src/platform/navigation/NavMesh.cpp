@@ -33,6 +33,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshBake.h"
 #include "platform/navigation/NavMeshData.h"
@@ -356,29 +357,8 @@ bool Restore(State& st, const Plan& plan, const unsigned char* bytes, size_t siz
   return false;
 }
 
-enum class FileRead { Ok, Missing, Failed };
-
-FileRead ReadFile(const std::string& path, std::vector<unsigned char>& out, std::string& why) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    if (errno == ENOENT) return FileRead::Missing;
-    why = std::strerror(errno);
-    return FileRead::Failed;
-  }
-  // One read into a buffer of the file's size; a file that changes meanwhile reads short or
-  // long and fails its checks.
-  long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  bool failed = size < 0 || std::fseek(f, 0, SEEK_SET) != 0;
-  if (!failed) {
-    out.resize(static_cast<size_t>(size));
-    out.resize(std::fread(out.data(), 1, out.size(), f));
-    failed = std::ferror(f) != 0;
-  }
-  std::fclose(f);
-  if (failed) why = "read error";
-  return failed ? FileRead::Failed : FileRead::Ok;
-}
+// Bakes are about 5 MB; anything far larger is not one.
+constexpr size_t kMaxBakeBytes = size_t{64} << 20;
 
 // Replaces `path` at once (a temporary file per process, renamed), so parallel processes that
 // bake at the same time never see half a file.
@@ -406,14 +386,17 @@ bool Acquire(State& st) {
   const std::string path = DataFolder::File(kBakeFileName);
   bool canWrite = !path.empty();
   if (!path.empty()) {
-    std::vector<unsigned char> bytes;
-    std::string why;
-    const FileRead read = ReadFile(path, bytes, why);
-    if (read == FileRead::Ok && Restore(st, plan, bytes.data(), bytes.size(), why)) return true;
-    if (read != FileRead::Missing)
-      Log::Warning("navigation mesh bake " + path + ": " + (read == FileRead::Failed ? "cannot read it (" + why + ")" : why) +
+    // A regular file with a cap: a FIFO or a device under the bake's name must not hang the game.
+    std::string bytes, why;
+    const ReadStatus read = ReadFileStatus(path, kMaxBakeBytes, bytes, why);
+    if (read == ReadStatus::Ok &&
+        Restore(st, plan, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), why))
+      return true;
+    if (read != ReadStatus::Missing)
+      Log::Warning("navigation mesh bake " + path + ": " + (read == ReadStatus::Ok ? why : "cannot read it (" + why + ")") +
                    "; building the mesh anew");
-    canWrite = read != FileRead::Failed;
+    // What is not a regular file is not ours to replace.
+    canWrite = read == ReadStatus::Ok || read == ReadStatus::Missing || read == ReadStatus::TooLarge;
   }
   if (!Build(st, plan)) return false;
   if (canWrite) {

@@ -8,6 +8,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <new>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -492,10 +493,16 @@ bool RenderSystem::DrawNow(std::string& error) {
 }
 
 bool RenderSystem::WriteScreenshot(const std::string& path, std::string& error) {
-  std::vector<uint8_t> rgba;
-  int w = 0, h = 0;
-  if (!backend_->ReadFrame(rgba, w, h, error)) return false;
-  return Texture::WritePNG(path, w, h, rgba, error);
+  // A picture of a large window takes hundreds of MB: short of memory, that picture fails.
+  try {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!backend_->ReadFrame(rgba, w, h, error)) return false;
+    return Texture::WritePNG(path, w, h, rgba, error);
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory for the picture of the frame";
+    return false;
+  }
 }
 
 void RenderSystem::RequestScreenshot(const std::string& path, ScreenshotDone done) {

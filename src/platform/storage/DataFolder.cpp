@@ -79,7 +79,7 @@ std::string DataFolder::Path() {
   return st.hasOverride ? st.overridePath : DefaultPath();
 }
 
-bool DataFolder::SetOverride(const std::string& dir) {
+bool DataFolder::SetOverride(const std::string& dir, std::string* why) {
   FolderState& st = State();
   ++st.revision;
   if (dir.empty()) {
@@ -97,8 +97,9 @@ bool DataFolder::SetOverride(const std::string& dir) {
   fs::create_directories(p, ec);
   std::error_code dirEc;
   if (!fs::is_directory(p, dirEc)) {
-    Log::Warning("Cannot use data folder " + st.overridePath + ": " +
-                 (ec ? ec.message() : std::string("not a folder")));
+    const std::string reason = ec ? ec.message() : std::string("not a folder");
+    if (why) *why = reason;
+    else Log::Warning("Cannot use data folder " + st.overridePath + ": " + reason);
     return false;
   }
   return true;

@@ -12,10 +12,10 @@ class DataFolder {
   // memory only (one warning is logged).
   static std::string Path();
   // Use `dir` instead (the app's --data-dir, tests' temporary folders); the folder is created
-  // if missing. An empty `dir` returns to the default folder. Returns false, with one warning,
-  // when the folder cannot be created; the override stays in place so nothing is written to
-  // the default folder by mistake.
-  static bool SetOverride(const std::string& dir);
+  // if missing. An empty `dir` returns to the default folder. Returns false when the folder
+  // cannot be created, with the reason in `why` when given, else in one warning; the override
+  // stays in place so nothing is written to the default folder by mistake.
+  static bool SetOverride(const std::string& dir, std::string* why = nullptr);
   // `name` inside the folder; empty when Path() is empty.
   static std::string File(const std::string& name);
   // Grows by one each time the folder changes, so users of the folder can tell when to re-read.

@@ -1,6 +1,6 @@
 // The store's file handling uses POSIX calls: the atomic replace needs the data on disk before
-// the rename, which the standard streams cannot promise, and the reader checks the descriptor
-// it opened (a FIFO or a device under the store's name must neither hang nor flood the game).
+// the rename, which the standard streams cannot promise. The file is read as a regular file
+// with a size cap (a FIFO or a device under the store's name must neither hang nor flood the game).
 //
 // Two running games on one data folder: the first to load takes the folder's lock and is the
 // only writer; the other reads the file and writes nothing. Each temporary file carries its
@@ -20,6 +20,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/StoreFormat.h"
@@ -105,54 +106,6 @@ int CreateTemporary(Store& s, std::string& tmp) {
 
 // ---- reading ----
 
-enum class ReadResult { Ok, Missing, Failed, TooLong };
-
-std::string KindText(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "something else";
-}
-
-ReadResult ReadStoreFile(const std::string& path, std::string& out, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    why = ErrnoText(err);
-    return err == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-  }
-  struct stat sb {};
-  ReadResult result = ReadResult::Ok;
-  if (::fstat(fd, &sb) != 0) {
-    why = ErrnoText(errno);
-    result = ReadResult::Failed;
-  } else if (!S_ISREG(sb.st_mode)) {
-    why = "it is " + KindText(sb.st_mode) + ", not a regular file";
-    result = ReadResult::Failed;
-  } else if (static_cast<uint64_t>(sb.st_size) > StoreFormat::kMaxFileBytes) {
-    result = ReadResult::TooLong;
-  }
-  if (result == ReadResult::Ok) out.reserve(static_cast<size_t>(sb.st_size));
-  char buf[16384];
-  while (result == ReadResult::Ok) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      why = ErrnoText(errno);
-      result = ReadResult::Failed;
-    } else if (out.size() + static_cast<size_t>(n) > StoreFormat::kMaxFileBytes) {
-      result = ReadResult::TooLong;  // grew while being read
-    } else {
-      out.append(buf, static_cast<size_t>(n));
-    }
-  }
-  ::close(fd);
-  return result;
-}
-
 std::string UtcStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -176,23 +129,19 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
   return !ec;
 }
 
-// Takes the folder's lock; false when another running game holds it. Without locking at all
-// (a file system that cannot) the game still saves, as a game on its own would.
-bool TakeFolderLock() {
+// Takes the folder's lock, saying why when it cannot. Busy: another running game holds it.
+// Failed (a file system that cannot lock): the game still saves, as a game on its own would.
+DataFolder::LockStatus TakeFolderLock() {
   std::string detail;
-  switch (DataFolder::Lock(detail)) {
-    case DataFolder::LockStatus::Held:
-      return true;
-    case DataFolder::LockStatus::Busy:
-      Log::Warning("Data folder " + DataFolder::Path() + " is in use by another running game" +
-                   detail + "; this one reads the saved data but saves nothing");
-      return false;
-    case DataFolder::LockStatus::Failed:
-      Log::Warning("Cannot lock data folder " + DataFolder::Path() + " (" + detail +
-                   "); saving without the lock, so a second running game could change it too");
-      return true;
+  const DataFolder::LockStatus status = DataFolder::Lock(detail);
+  if (status == DataFolder::LockStatus::Busy) {
+    Log::Warning("Data folder " + DataFolder::Path() + " is in use by another running game" + detail +
+                 "; this one reads the saved data but saves nothing");
+  } else if (status == DataFolder::LockStatus::Failed) {
+    Log::Warning("Cannot lock data folder " + DataFolder::Path() + " (" + detail +
+                 "); saving without the lock, so a second running game could change it too");
   }
-  return false;
+  return status;
 }
 
 bool Persist(Store& s);
@@ -239,22 +188,25 @@ void LoadFromDisk(Store& s) {
   if (s.path.empty()) return;  // DataFolder has said why
 
   std::string text, why;
-  const ReadResult read = ReadStoreFile(s.path, text, why);
-  if (read == ReadResult::Failed) {
+  const ReadStatus read = ReadFileStatus(s.path, StoreFormat::kMaxFileBytes, text, why);
+  if (read == ReadStatus::Failed || read == ReadStatus::NotRegular) {
+    if (read == ReadStatus::NotRegular) why = "it " + why;
     Log::Warning("Cannot read key-value store file " + s.path + " (" + why +
                  "); saved data stays in memory for this run");
     return;
   }
-  const bool mayWrite = TakeFolderLock();
+  const DataFolder::LockStatus lock = TakeFolderLock();
+  const bool mayWrite = lock != DataFolder::LockStatus::Busy;
   // A temporary file left by an interrupted write never holds anything the store file lacks:
-  // the store file is only replaced once the temporary one is complete.
-  if (mayWrite) RemoveStaleTemporaries(s.path);
-  if (read == ReadResult::Missing) {
+  // the store file is only replaced once the temporary one is complete. Without the lock it
+  // may be another game's write in progress.
+  if (lock == DataFolder::LockStatus::Held) RemoveStaleTemporaries(s.path);
+  if (read == ReadStatus::Missing) {
     s.writable = mayWrite;
     return;
   }
   StoreFormat::Decoded decoded;
-  if (read == ReadResult::TooLong) {
+  if (read == ReadStatus::TooLarge) {
     decoded.error = "longer than the " + StoreFormat::LimitText() + " limit";
   } else {
     decoded = StoreFormat::Decode(text);

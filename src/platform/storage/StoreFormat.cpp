@@ -1,10 +1,12 @@
 #include "platform/storage/StoreFormat.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Json.h"
 
@@ -118,6 +120,32 @@ Json EncodeFloat(float f) {
   return static_cast<float>(shortest) == f ? shortest : static_cast<double>(f);
 }
 
+// A number beyond a double is valid JSON, but the reader stops the whole file at it. Quoted
+// as a text it is one bad entry, dropped and named like any other. `inserted` gets the end of
+// each quoted number in the returned text, to map the reader's byte offsets back.
+std::string QuoteNumbersBeyondDouble(std::string_view text, std::vector<size_t>& inserted) {
+  std::string out;
+  JsonStringState strings;
+  size_t copied = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (strings.Inside(c) || (c != '-' && (c < '0' || c > '9'))) continue;
+    const JsonNumberToken number = ScanJsonNumber(text, i);
+    if (number.beyondDouble) {
+      out.append(text.substr(copied, i - copied));
+      out += '"';
+      out.append(text.substr(i, number.length));
+      out += '"';
+      inserted.push_back(out.size());
+      copied = i + number.length;
+    }
+    i += number.length - 1;
+  }
+  if (inserted.empty()) return std::string(text);
+  out.append(text.substr(copied));
+  return out;
+}
+
 }  // namespace
 
 std::string StoreFormat::LimitText() { return std::to_string(kMaxFileBytes >> 20) + " MiB"; }
@@ -142,16 +170,19 @@ StoreFormat::Decoded StoreFormat::Decode(std::string_view text) {
     out.error = "longer than the " + LimitText() + " limit";
     return out;
   }
+  std::vector<size_t> quoted;
+  const std::string screened = QuoteNumbersBeyondDouble(text, quoted);
   Json root;
   try {
-    root = Json::parse(text.begin(), text.end(),
+    root = Json::parse(screened.begin(), screened.end(),
                        [](int depth, Json::parse_event_t, Json&) { return depth <= kValueDepth; });
   } catch (const Json::parse_error& e) {
-    out.error = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
+    const size_t before = static_cast<size_t>(
+        std::upper_bound(quoted.begin(), quoted.end(), static_cast<size_t>(e.byte)) - quoted.begin());
+    out.error = "not valid JSON (at byte " + std::to_string(e.byte - 2 * before) + ")";
     return out;
   } catch (const Json::exception&) {
-    // A number beyond the range of a double (nlohmann reports it as out_of_range).
-    out.error = "not valid JSON (a number out of range)";
+    out.error = "not valid JSON";
     return out;
   }
   const auto version = root.is_object() ? root.find("version") : root.end();
@@ -161,7 +192,7 @@ StoreFormat::Decoded StoreFormat::Decode(std::string_view text) {
     return out;
   }
   if (!version->is_number() || *version != 1) {
-    out.error = "unknown version " + Describe(*version);
+    out.error = "unknown version (\"version\" is " + Describe(*version) + ", not 1)";
     return out;
   }
   if (!entries->is_object()) {

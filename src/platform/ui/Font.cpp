@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/AssetFolder.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -148,14 +147,17 @@ std::vector<Line> BreakLines(const Font& font, const std::vector<Run>& runs, flo
 }  // namespace
 
 std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open the font file \"" + path + "\"";
+  // A regular file with a cap: a FIFO or a device in an edited asset folder must not hang the
+  // game or fill its memory. Fonts are a few hundred KiB.
+  constexpr size_t kMaxFontBytes = 32u << 20;
+  std::string bytes, why;
+  if (!ReadRegularFile(path, kMaxFontBytes, bytes, why)) {
+    error = "cannot read the font file \"" + path + "\" (" + why + ")";
     return nullptr;
   }
   std::shared_ptr<Font> font(new Font());
   font->path_ = path;
-  font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  font->data_.assign(bytes.begin(), bytes.end());
   auto info = std::make_shared<stbtt_fontinfo>();
   // stb trusts its input: check the TrueType signature before handing it the bytes.
   const auto& d = font->data_;

@@ -215,7 +215,7 @@ TEST(InputScript, OnlyRegularFilesAreReadAndOutputFoldersAreCheckedFirst) {
   };
   const Case cases[] = {
       {dir / "folder.txt", "cannot read the script file (is a folder, not a file)"},
-      {fifo, "cannot read the script file (is not a regular file)"},  // and returns at once
+      {fifo, "cannot read the script file (is a FIFO, not a regular file)"},  // and returns at once
       {dir / "dump.txt", "dump.txt:2: dump \""},
       {dir / "shot.txt", "shot.txt:1: screenshot \""},
   };

@@ -2,6 +2,7 @@
 // does not fit is built anew with one warning, and the key follows the settings.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -147,6 +148,31 @@ TEST_F(NavMeshBakeTest, BakeThatDoesNotFitWarnsOnceAndIsBuiltAndBakedAnew) {
   Remake();
   EXPECT_TRUE(NavMesh::loadedFromBake());
   EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+
+  // What is not a regular file is neither read (a FIFO would block) nor replaced.
+  struct Odd {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  };
+  const Odd odds[] = {
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO"},
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "is a folder"},
+  };
+  for (const Odd& o : odds) {
+    SCOPED_TRACE(o.name);
+    std::filesystem::remove_all(path);
+    o.make(path);
+    const auto kind = std::filesystem::symlink_status(path).type();
+    LogCapture oddLog;
+    alarm(20);  // a read that blocks ends the test program rather than hanging it
+    Remake();
+    alarm(0);
+    EXPECT_FALSE(NavMesh::loadedFromBake());
+    EXPECT_EQ(oddLog.Count(LogLevel::Warning, path), 1);
+    EXPECT_EQ(oddLog.Count(LogLevel::Warning, o.reason), 1);
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind);
+  }
 }
 
 TEST_F(NavMeshBakeTest, KeyChangesWithEverySettingThatShapesTheMesh) {

@@ -325,6 +325,19 @@ TEST_F(KeyValueStoreTest, LeftoverTemporaryFilesWithoutStoreFileGiveAnEmptyStore
   KeyValueStore::SetInt("savedLevel", 1);
   KeyValueStore::Reload();
   EXPECT_EQ(KeyValueStore::GetInt("savedLevel"), 1);
+
+  // Without the folder's lock (here its file is a FIFO) they may be another game's writes in
+  // progress: they stay.
+  const fs::path unlocked = dir / "unlocked";
+  fs::create_directories(unlocked);
+  ASSERT_EQ(mkfifo((unlocked / DataFolder::kLockFileName).c_str(), 0644), 0);
+  WriteFile(unlocked / ours[1], "partial");
+  log.Clear();
+  UseFolder(unlocked);
+  KeyValueStore::SetInt("savedLevel", 2);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Cannot lock data folder"), 1);
+  EXPECT_EQ(ReadFile(unlocked / ours[1]), "partial");
+  EXPECT_EQ(KeyValueStore::GetInt("savedLevel"), 2);
 }
 
 TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideWithOneWarning) {
@@ -335,6 +348,7 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideWithOneWarning) {
   struct Case {
     const char* what;
     std::string text;
+    const char* says = "";
   };
   const std::vector<Case> cases = {
       {"empty", ""},
@@ -342,13 +356,17 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideWithOneWarning) {
       {"not json", "savedLevel=9"},
       {"wrong root", "[1, 2, 3]"},
       {"no entries", "{\"version\": 1}"},
-      {"unknown version", "{\"version\": 2, \"entries\": {}}"},
-      {"version nested deep", "{\"version\": " + Nested(100000) + ", \"entries\": {}}"},
+      {"unknown version", "{\"version\": 2, \"entries\": {}}", "unknown version (\"version\" is 2, not 1)"},
+      {"version nested deep", "{\"version\": " + Nested(100000) + ", \"entries\": {}}",
+       "unknown version (\"version\" is an array, not 1)"},
       {"root nested deep", Nested(100000)},
       {"deep and unclosed", std::string(300000, '[')},
       {"long version text", "{\"version\": \"" + std::string(100000, 'v') + "\", \"entries\": {}}"},
       {"entries not an object", "{\"version\": 1, \"entries\": [{\"int\": 9}]}"},
-      {"number beyond a double", "{\"version\": 1, \"entries\": {\"a\": {\"float\": 1e999}}}"},
+      {"version beyond a double", "{\"version\": 1e999, \"entries\": {}}", "unknown version (\"version\" is \"1e999\", not 1)"},
+      // The place of an error past such a number is counted in the file as written.
+      {"broken past a huge number", "{\"version\": 1, \"entries\": {\"a\": {\"float\": 1e999}, x}}",
+       "at byte 51"},
       {"bytes not UTF-8", "{\"version\": 1, \"entries\": {\"a\": {\"string\": \"\xFF\"}}}"},
       {"longer than the limit", good + std::string(StoreFormat::kMaxFileBytes, ' ')},
   };
@@ -373,6 +391,7 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideWithOneWarning) {
     EXPECT_NE(log.Lines()[0].text.find((caseDir / "store.json").string()), std::string::npos);
     EXPECT_NE(log.Lines()[0].text.find(copies[0].string()), std::string::npos);
     EXPECT_LT(log.Lines()[0].text.size(), 400u) << log.Lines()[0].text;  // quotes stay short
+    EXPECT_NE(log.Lines()[0].text.find(c.says), std::string::npos) << log.Lines()[0].text;
 
     // The game goes on and saves a fresh file.
     KeyValueStore::SetInt("savedLevel", 1);
@@ -400,6 +419,8 @@ TEST_F(KeyValueStoreTest, BadEntriesAreDroppedOneByOneAndTheRestKept) {
       {"no type", "bad", "{}", "found 0 fields"},
       {"unknown type", "bad", R"({"bool": true})", "unknown type \"bool\""},
       {"beyond a float", "bad", R"({"float": 1e39})", "range of a float"},
+      {"beyond a double", "bad", R"({"float": 1e999})", "float \"1e999\" is not a number"},
+      {"int beyond a double", "bad", R"({"int": -1e400})", "int \"-1e400\" is not a whole number"},
       {"text for float", "bad", R"({"float": "fast"})", "range of a float"},
       {"number for text", "bad", R"({"string": 5})", "not a text"},
       {"deep value", "bad", "{\"string\": " + Nested(100000) + "}", "an array is not a text"},

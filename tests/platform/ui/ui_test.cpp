@@ -2,6 +2,8 @@
 // first, the game otherwise), text measuring, and the panel controller's notifications and
 // on-hide actions.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -268,6 +270,16 @@ TEST(Text, BadFontFilesAreReportedByName) {
   EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
   EXPECT_FALSE(Font::Load(std::string(ARK_SOURCE_DIR) + "/CMakeLists.txt", error));
   EXPECT_NE(error.find("not a TrueType font"), std::string::npos);
+  // Only regular files are read: a FIFO would block, a device would fill the memory.
+  const std::string fifo = std::string(ARK_BINARY_DIR) + "/font-fifo.ttf";
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  alarm(20);  // a read that blocks ends the test program rather than hanging it
+  EXPECT_FALSE(Font::Load(fifo, error));
+  alarm(0);
+  EXPECT_NE(error.find("cannot read the font file \"" + fifo + "\" (is a FIFO, not a regular file)"), std::string::npos)
+      << error;
+  ::unlink(fifo.c_str());
 }
 
 TEST_F(UIFixture, PanelControllerReportsAndAppliesItsOnHideAction) {
