@@ -88,6 +88,26 @@ struct ViewCull {
 
 using BatchKey = std::tuple<const Mesh*, int, const Texture*, float>;
 
+// Batch lists emptied at the start of a gather keep their buffers here for the next batches.
+template <class Batch, class Items>
+void Recycle(std::vector<Batch>& list, std::vector<Batch>& spare, Items Batch::*items) {
+  for (Batch& b : list) {
+    (b.*items).clear();
+    spare.push_back(std::move(b));
+  }
+  list.clear();
+}
+
+template <class Batch, class Items>
+Batch& NewBatch(std::vector<Batch>& list, std::vector<Batch>& spare, Items Batch::*items) {
+  Batch b;
+  if (!spare.empty()) {
+    b.*items = std::move(spare.back().*items);
+    spare.pop_back();
+  }
+  return list.emplace_back(std::move(b));
+}
+
 void AddRibbon(std::vector<RibbonVertex>& out, const std::vector<Vector3>& pts, const std::vector<float>& widths,
                const std::vector<Color>& colors, bool flat, const Vector3& camForward) {
   if (pts.size() < 2) return;
@@ -114,12 +134,49 @@ void AddRibbon(std::vector<RibbonVertex>& out, const std::vector<Vector3>& pts, 
 
 }  // namespace
 
+// Batch indices are kept across gathers and stamped with the gather they belong to; an entry of
+// an earlier gather reads as absent.
+struct RenderSystem::Scratch {
+  struct Slot {
+    uint64_t gather = 0;
+    size_t index = 0;
+  };
+  template <class Key>
+  struct Index {
+    std::map<Key, Slot> slots;
+    // The batch of `key` in this gather, and whether it is new.
+    std::pair<size_t, bool> Find(const Key& key, uint64_t gather, size_t next) {
+      Slot& s = slots[key];
+      if (s.gather == gather) return {s.index, false};
+      s = {gather, next};
+      return {next, true};
+    }
+  };
+  uint64_t gather = 0;
+  Index<BatchKey> opaque;
+  Index<const Texture*> sprites;
+  Index<std::pair<const Texture*, bool>> particles;
+  std::vector<MeshBatch> spareMeshes;
+  std::vector<QuadBatch> spareQuads;
+  struct TransparentItem {
+    float depth;
+    BatchKey key;
+    const Material* material;
+    Matrix4 model;
+    Color color;
+  };
+  std::vector<TransparentItem> transparent;
+  std::vector<Camera*> cameras;
+  CameraPacket counted;
+  FramePacket frame;
+};
+
 int CameraPacket::DrawCalls() const {
   return static_cast<int>(opaque.size() + transparent.size() + sprites.size()) + (shadows.empty() ? 0 : 1) +
          (ribbons.empty() ? 0 : 1);
 }
 
-RenderSystem::RenderSystem() : backend_(std::make_unique<NullBackend>()) {}
+RenderSystem::RenderSystem() : backend_(std::make_unique<NullBackend>()), scratch_(std::make_unique<Scratch>()) {}
 
 RenderSystem::~RenderSystem() {
   backend_.reset();
@@ -256,16 +313,15 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
                 camera.farClipPlane, camera.orthographic,
                 std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f), aspect};
 
-  std::map<BatchKey, size_t> opaqueIndex;
-  struct TransparentItem {
-    float depth;
-    BatchKey key;
-    const Material* material;
-    Matrix4 model;
-    Color color;
-  };
-  std::vector<TransparentItem> transparent;
-  std::map<const Texture*, size_t> spriteIndex;
+  Scratch& sc = *scratch_;
+  const uint64_t gather = ++sc.gather;
+  Recycle(out.opaque, sc.spareMeshes, &MeshBatch::instances);
+  Recycle(out.transparent, sc.spareMeshes, &MeshBatch::instances);
+  Recycle(out.sprites, sc.spareQuads, &QuadBatch::quads);
+  out.shadows.clear();
+  out.ribbons.clear();
+  std::vector<Scratch::TransparentItem>& transparent = sc.transparent;
+  transparent.clear();
 
   auto skipped = [&camera](const Renderer* r) {
     return r->lodHidden_ || !(camera.cullingMask & (1u << (r->gameObject()->layer & 31)));
@@ -287,17 +343,16 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
       transparent.push_back({c.z, key, mat, model, mat->color});
       continue;
     }
-    auto [it, inserted] = opaqueIndex.try_emplace(key, out.opaque.size());
+    auto [index, inserted] = sc.opaque.Find(key, gather, out.opaque.size());
     if (inserted) {
-      MeshBatch b;
+      MeshBatch& b = NewBatch(out.opaque, sc.spareMeshes, &MeshBatch::instances);
       b.mesh = mr->mesh.get();
       b.shading = mat->shading;
       b.texture = mat->texture.get();
       b.emission = mat->emission;
       b.color2 = mat->color2;
-      out.opaque.push_back(std::move(b));
     }
-    AppendInstance(out.opaque[it->second].instances, model, mat->color);
+    AppendInstance(out.opaque[index].instances, model, mat->color);
     stats_.triangles += mr->mesh->triangleCount();
     ++stats_.instances;
   }
@@ -305,33 +360,29 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
     if (skipped(sr)) continue;
     const Material* mat = sr->drawnMaterial();
     if (!cull.Visible(sr->bounds())) continue;
-    auto [it, inserted] = spriteIndex.try_emplace(sr->sprite.get(), out.sprites.size());
-    if (inserted) {
-      QuadBatch b;
-      b.texture = sr->sprite.get();
-      out.sprites.push_back(std::move(b));
-    }
+    auto [index, inserted] = sc.sprites.Find(sr->sprite.get(), gather, out.sprites.size());
+    if (inserted) NewBatch(out.sprites, sc.spareQuads, &QuadBatch::quads).texture = sr->sprite.get();
     Vector3 s = sr->transform()->lossyScale();
     Color c = sr->color * (mat ? mat->color : Color{1.0f});
-    out.sprites[it->second].quads.push_back(
+    out.sprites[index].quads.push_back(
         {sr->transform()->position(), sr->size.y * s.y, 0.0f, c, Vector2{sr->size.x * s.x / std::max(sr->size.y * s.y, 1e-6f), 1.0f}});
   }
 
   // Transparent meshes: far to near, neighbours with one key merged.
+  using TransparentItem = Scratch::TransparentItem;
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
   for (const TransparentItem& t : transparent) {
     if (out.transparent.empty() ||
         BatchKey{out.transparent.back().mesh, static_cast<int>(out.transparent.back().shading),
                  out.transparent.back().texture, out.transparent.back().emission} != t.key) {
-      MeshBatch b;
+      MeshBatch& b = NewBatch(out.transparent, sc.spareMeshes, &MeshBatch::instances);
       b.mesh = std::get<0>(t.key);
       b.shading = t.material->shading;
       b.texture = t.material->texture.get();
       b.transparent = true;
       b.emission = t.material->emission;
       b.color2 = t.material->color2;
-      out.transparent.push_back(std::move(b));
     }
     AppendInstance(out.transparent.back().instances, t.model, t.color);
     stats_.triangles += std::get<0>(t.key)->triangleCount();
@@ -350,18 +401,16 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
   }
 
   // Particles, one batch per texture and blend mode.
-  std::map<std::pair<const Texture*, bool>, size_t> particleIndex;
   for (ParticleSystem* ps : particles_) {
     if (ps->particles().empty()) continue;
     if (!(camera.cullingMask & (1u << (ps->gameObject()->layer & 31)))) continue;
-    auto [it, inserted] = particleIndex.try_emplace({ps->texture.get(), ps->additive}, out.sprites.size());
+    auto [index, inserted] = sc.particles.Find({ps->texture.get(), ps->additive}, gather, out.sprites.size());
     if (inserted) {
-      QuadBatch b;
+      QuadBatch& b = NewBatch(out.sprites, sc.spareQuads, &QuadBatch::quads);
       b.texture = ps->texture.get();
       b.additive = ps->additive;
-      out.sprites.push_back(std::move(b));
     }
-    auto& quads = out.sprites[it->second].quads;
+    auto& quads = out.sprites[index].quads;
     const bool local = ps->simulationSpace == SimulationSpace::Local;
     const Matrix4& m = ps->transform()->localToWorldMatrix();
     for (const Particle& p : ps->particles()) {
@@ -424,11 +473,14 @@ LightData CurrentLight(const std::vector<Light*>& lights) {
   return l;
 }
 
-std::vector<Camera*> ScreenCameras(const std::vector<Camera*>& all) {
-  std::vector<Camera*> cams;
+// Fills `cams` with the cameras that draw to the screen, lowest depth first (ties keep their order).
+const std::vector<Camera*>& ScreenCameras(const std::vector<Camera*>& all, std::vector<Camera*>& cams) {
+  cams.clear();
   for (Camera* c : all)
-    if (!c->targetTexture) cams.push_back(c);
-  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (!c->targetTexture) {
+      auto at = std::upper_bound(cams.begin(), cams.end(), c->depth, [](float d, Camera* o) { return d < o->depth; });
+      cams.insert(at, c);
+    }
   return cams;
 }
 }  // namespace
@@ -436,10 +488,7 @@ std::vector<Camera*> ScreenCameras(const std::vector<Camera*>& all) {
 const RenderStats& RenderSystem::CountFrame() {
   stats_ = {};
   const int w = Screen::width(), h = Screen::height();
-  for (Camera* cam : ScreenCameras(cameras_)) {
-    CameraPacket packet;
-    BuildCamera(*cam, w, h, packet);
-  }
+  for (Camera* cam : ScreenCameras(cameras_, scratch_->cameras)) BuildCamera(*cam, w, h, scratch_->counted);
   ui_.Clear();
   if (overlay_) overlay_(ui_);
   stats_.uiBatches = static_cast<int>(ui_.batches.size());
@@ -449,15 +498,14 @@ const RenderStats& RenderSystem::CountFrame() {
 
 bool RenderSystem::DrawFrame(std::string& error) {
   stats_ = {};
-  FramePacket frame;
+  FramePacket& frame = scratch_->frame;
   frame.width = Screen::width();
   frame.height = Screen::height();
   frame.light = CurrentLight(lights_);
   frame.time = static_cast<float>(Time::unscaledTime());
-  for (Camera* cam : ScreenCameras(cameras_)) {
-    frame.cameras.emplace_back();
-    BuildCamera(*cam, frame.width, frame.height, frame.cameras.back());
-  }
+  const std::vector<Camera*>& cams = ScreenCameras(cameras_, scratch_->cameras);
+  frame.cameras.resize(cams.size());  // the packets kept from the last frame keep their buffers
+  for (size_t i = 0; i < cams.size(); ++i) BuildCamera(*cams[i], frame.width, frame.height, frame.cameras[i]);
   ui_.Clear();
   if (overlay_) overlay_(ui_);
   frame.ui = &ui_;

@@ -1,14 +1,19 @@
-// A frame that repeats the last one allocates nothing. Every heap allocation of this program is
-// counted (it has its own operator new).
+// A frame that repeats the last one allocates nothing: the runtime's phases with systems
+// registered, and the render system gathering a herd of animals for the camera. Every heap
+// allocation of this program is counted (it has its own operator new).
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "content/look/AnimalModels.h"
+#include "content/look/World.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -46,4 +51,24 @@ TEST(FrameAllocations, RuntimeStepWithSystemsAllocatesNothingOnceWarm) {
   for (int i = 0; i < 50; ++i) GameObject::Create("T")->AddComponent<Ticker>();
   rt.StepFrames(3);
   EXPECT_EQ(AllocationsOf([&] { rt.StepFrames(5, 1.0f / 30.0f); }), 0);
+}
+TEST(FrameAllocations, GatheringAnUnchangedHerdAllocatesNothing) {
+  Runtime rt;
+  Screen::SetSize(1080, 1920);
+  content::look::BuildSun();
+  content::look::BuildCameraRig(22.0f, 52.0f, 80.0f);
+  const auto& names = content::look::SpeciesNames();
+  for (int i = 0; i < 20; ++i) {
+    GameObject* m = content::look::BuildSpeciesModel(names[static_cast<size_t>(i) % names.size()],
+                                                     i % 2 ? content::look::Team::Enemy : content::look::Team::Ally);
+    m->transform()->position({static_cast<float>(i % 5) * 2.2f - 5.0f, 0.0f, static_cast<float>(i / 5) * 2.0f - 4.0f});
+    if (i % 2) m->AddComponent<Animator>()->controller = content::look::AnimalController();
+  }
+  RenderSystem* render = RenderSystem::Get();
+  rt.StepFrames(2);
+  // The first gathers grow the batch lists and the spare batches they recycle into.
+  render->CountFrame();
+  render->CountFrame();
+  ASSERT_GT(render->lastStats().instances, 0);
+  EXPECT_EQ(AllocationsOf([&] { render->CountFrame(); }), 0);
 }
