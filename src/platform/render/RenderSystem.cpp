@@ -108,11 +108,28 @@ Batch& NewBatch(std::vector<Batch>& list, std::vector<Batch>& spare, Items Batch
   return list.emplace_back(std::move(b));
 }
 
-void AddRibbon(std::vector<RibbonVertex>& out, const std::vector<Vector3>& pts, const std::vector<float>& widths,
-               const std::vector<Color>& colors, bool flat, const Vector3& camForward) {
+// The points of one trail or line, and the edges of its ribbon, refilled for each.
+struct RibbonPoints {
+  std::vector<Vector3> points, left, right;
+  std::vector<float> widths;
+  std::vector<Color> colors;
+  void Clear() {
+    points.clear();
+    widths.clear();
+    colors.clear();
+  }
+};
+
+void AddRibbon(std::vector<RibbonVertex>& out, RibbonPoints& r, bool flat, const Vector3& camForward) {
+  const std::vector<Vector3>& pts = r.points;
+  const std::vector<float>& widths = r.widths;
+  const std::vector<Color>& colors = r.colors;
   if (pts.size() < 2) return;
   const size_t n = pts.size();
-  std::vector<Vector3> left(n), right(n);
+  std::vector<Vector3>& left = r.left;
+  std::vector<Vector3>& right = r.right;
+  left.resize(n);
+  right.resize(n);
   for (size_t i = 0; i < n; ++i) {
     Vector3 tangent = pts[std::min(i + 1, n - 1)] - pts[i == 0 ? 0 : i - 1];
     if (glm::length(tangent) < 1e-6f) tangent = kVectorForward;
@@ -158,6 +175,7 @@ struct RenderSystem::Scratch {
   Index<std::pair<const Texture*, bool>> particles;
   std::vector<MeshBatch> spareMeshes;
   std::vector<QuadBatch> spareQuads;
+  RibbonPoints ribbon;
   struct TransparentItem {
     float depth;
     BatchKey key;
@@ -424,13 +442,15 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
   }
 
   // Trails and lines.
+  RibbonPoints& ribbon = sc.ribbon;
+  std::vector<Vector3>& p = ribbon.points;
+  std::vector<float>& w = ribbon.widths;
+  std::vector<Color>& c = ribbon.colors;
   for (TrailRenderer* tr : trails_) {
     const auto& pts = tr->points();
     if (pts.size() < 2) continue;
     const double now = Time::time();
-    std::vector<Vector3> p;
-    std::vector<float> w;
-    std::vector<Color> c;
+    ribbon.Clear();
     for (const auto& pt : pts) {
       float age = std::clamp(static_cast<float>((now - pt.born) / std::max(tr->time, 1e-3f)), 0.0f, 1.0f);
       p.push_back(pt.position);
@@ -440,19 +460,18 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
     p.push_back(tr->transform()->position());
     w.push_back(tr->startWidth);
     c.push_back(tr->startColor);
-    AddRibbon(out.ribbons, p, w, c, tr->flat, out.forward);
+    AddRibbon(out.ribbons, ribbon, tr->flat, out.forward);
   }
   for (LineRenderer* lr : lines_) {
-    std::vector<Vector3> p = lr->WorldPositions();
+    ribbon.Clear();
+    lr->WorldPositions(p);
     if (p.size() < 2) continue;
-    std::vector<float> w;
-    std::vector<Color> c;
     for (size_t i = 0; i < p.size(); ++i) {
       float t = static_cast<float>(i) / static_cast<float>(p.size() - 1);
       w.push_back(glm::mix(lr->startWidth, lr->endWidth, t));
       c.push_back(glm::mix(lr->startColor, lr->endColor, t));
     }
-    AddRibbon(out.ribbons, p, w, c, lr->flat, out.forward);
+    AddRibbon(out.ribbons, ribbon, lr->flat, out.forward);
   }
   stats_.drawCalls += out.DrawCalls();
 }

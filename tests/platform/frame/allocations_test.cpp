@@ -1,6 +1,6 @@
 // A frame that repeats the last one allocates nothing: the runtime's phases with systems
-// registered, and the render system gathering a herd of animals for the camera. Every heap
-// allocation of this program is counted (it has its own operator new).
+// registered, and the render system gathering a herd of animals, a trail and a line for the
+// camera. Every heap allocation of this program is counted (it has its own operator new).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +14,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -64,11 +65,23 @@ TEST(FrameAllocations, GatheringAnUnchangedHerdAllocatesNothing) {
     m->transform()->position({static_cast<float>(i % 5) * 2.2f - 5.0f, 0.0f, static_cast<float>(i / 5) * 2.0f - 4.0f});
     if (i % 2) m->AddComponent<Animator>()->controller = content::look::AnimalController();
   }
+  // A wake behind one animal and a line from another, both drawn as ribbons.
+  GameObject* boat = GameObject::Create("Boat");
+  boat->AddComponent<TrailRenderer>()->time = 100.0f;
+  for (int i = 0; i < 10; ++i) {
+    boat->transform()->position({static_cast<float>(i) * 0.5f, 0.0f, 0.0f});
+    rt.Step();
+  }
+  auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->useWorldSpace = false;
+  line->positions = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}};
   RenderSystem* render = RenderSystem::Get();
   rt.StepFrames(2);
   // The first gathers grow the batch lists and the spare batches they recycle into.
   render->CountFrame();
   render->CountFrame();
   ASSERT_GT(render->lastStats().instances, 0);
+  const int drawCalls = render->lastStats().drawCalls;
   EXPECT_EQ(AllocationsOf([&] { render->CountFrame(); }), 0);
+  EXPECT_EQ(render->lastStats().drawCalls, drawCalls);
 }
