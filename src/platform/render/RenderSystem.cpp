@@ -178,6 +178,7 @@ struct RenderSystem::Scratch {
   RibbonPoints ribbon;
   struct TransparentItem {
     float depth;
+    size_t order;  // ties in depth keep the list's order
     BatchKey key;
     const Material* material;
     Matrix4 model;
@@ -358,7 +359,7 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
     BatchKey key{mr->mesh.get(), static_cast<int>(mat->shading), mat->texture.get(), mat->emission};
     if (mat->transparent) {
       Vector3 c = Vector3(out.view * Vector4(mr->bounds().center(), 1.0f));
-      transparent.push_back({c.z, key, mat, model, mat->color});
+      transparent.push_back({c.z, transparent.size(), key, mat, model, mat->color});
       continue;
     }
     auto [index, inserted] = sc.opaque.Find(key, gather, out.opaque.size());
@@ -388,8 +389,10 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
 
   // Transparent meshes: far to near, neighbours with one key merged.
   using TransparentItem = Scratch::TransparentItem;
-  std::stable_sort(transparent.begin(), transparent.end(),
-                   [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+  // A plain sort with the list order as the tie-break: a stable sort takes a buffer each time.
+  std::sort(transparent.begin(), transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
   for (const TransparentItem& t : transparent) {
     if (out.transparent.empty() ||
         BatchKey{out.transparent.back().mesh, static_cast<int>(out.transparent.back().shading),

@@ -1,6 +1,7 @@
 // A frame that repeats the last one allocates nothing: the runtime's phases with systems
-// registered, and the render system gathering a herd of animals, a trail and a line for the
-// camera. Every heap allocation of this program is counted (it has its own operator new).
+// registered, and the render system gathering a herd of animals, see-through boxes, a trail and
+// a line for the camera. Every heap allocation of this program is counted (it has its own
+// operator new).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,7 +13,10 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -75,6 +79,15 @@ TEST(FrameAllocations, GatheringAnUnchangedHerdAllocatesNothing) {
   auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
   line->useWorldSpace = false;
   line->positions = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}};
+  // Two see-through boxes, as a fading animal's parts are.
+  for (float x : {-1.0f, 1.0f}) {
+    GameObject* glass = GameObject::Create("Glass");
+    glass->transform()->position({x, 1.0f, 0.0f});
+    auto* mr = glass->AddComponent<MeshRenderer>();
+    mr->mesh = meshes::Box();
+    mr->material(Material::Make(Color{1.0f, 1.0f, 1.0f, 0.5f}, Shading::Lit));
+    mr->material()->transparent = true;
+  }
   RenderSystem* render = RenderSystem::Get();
   rt.StepFrames(2);
   // The first gathers grow the batch lists and the spare batches they recycle into.
