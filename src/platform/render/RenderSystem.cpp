@@ -168,6 +168,12 @@ struct RenderSystem::Scratch {
       s = {gather, next};
       return {next, true};
     }
+    // Drops the keys of meshes and textures that no longer draw, once they far outnumber those
+    // that do (keys of freed meshes would otherwise pile up over a long run).
+    void Prune(uint64_t gather, size_t used) {
+      if (slots.size() <= 2 * used + 64) return;
+      std::erase_if(slots, [gather](const auto& entry) { return entry.second.gather != gather; });
+    }
   };
   uint64_t gather = 0;
   Index<BatchKey> opaque;
@@ -476,6 +482,9 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
     }
     AddRibbon(out.ribbons, ribbon, lr->flat, out.forward);
   }
+  sc.opaque.Prune(gather, out.opaque.size());
+  sc.sprites.Prune(gather, out.sprites.size());
+  sc.particles.Prune(gather, out.sprites.size());
   stats_.drawCalls += out.DrawCalls();
 }
 
