@@ -15,10 +15,15 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/UIDrawList.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -103,4 +108,62 @@ TEST(FrameAllocations, GatheringAnUnchangedHerdAllocatesNothing) {
   const int drawCalls = render->lastStats().drawCalls;
   EXPECT_EQ(AllocationsOf([&] { render->CountFrame(); }), 0);
   EXPECT_EQ(render->lastStats().drawCalls, drawCalls);
+}
+
+TEST(FrameAllocations, AnUnchangedCanvasWithAPictureAndTextAllocatesNothing) {
+  Runtime rt;
+  Screen::SetSize(540, 960);
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<Canvas>();
+  auto* panel = GameObject::Create("Panel", canvas->transform());
+  panel->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 120.0f});
+  panel->AddComponent<Image>();
+  auto* label = GameObject::Create("Label", panel->transform());
+  label->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {280.0f, 100.0f});
+  auto* text = label->AddComponent<Text>();
+  text->text = "Gold <b>120</b> and a line long enough to wrap once";
+  UISystem::Get();
+  RenderSystem* render = RenderSystem::Get();
+  rt.StepFrames(3);
+  render->CountFrame();
+  render->CountFrame();
+  ASSERT_GT(render->lastStats().uiBatches, 0);
+  EXPECT_EQ(AllocationsOf([&] {
+              rt.Step();
+              render->CountFrame();
+            }),
+            0);
+  // What is kept is what was drawn last: a new text, size or box draws anew.
+  auto drawn = [&] {
+    UIDrawList list;
+    UISystem::Get()->LayoutAll();
+    UISystem::Get()->Draw(list);
+    std::vector<Vector2> corners;
+    for (const UIVertex& v : list.vertices) corners.push_back(v.position);
+    return corners;
+  };
+  const auto before = drawn();
+  text->text = "Gold 7";
+  const auto shorter = drawn();
+  EXPECT_LT(shorter.size(), before.size());
+  text->fontSize = 24.0f;
+  const auto smaller = drawn();
+  ASSERT_EQ(smaller.size(), shorter.size());
+  EXPECT_NE(smaller, shorter);
+  // Too narrow for one line: drawn as a text laid out afresh in that box is.
+  label->GetComponent<RectTransform>()->sizeDelta = {40.0f, 100.0f};
+  auto* fresh = GameObject::Create("Fresh", panel->transform());
+  fresh->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 100.0f});
+  auto* freshText = fresh->AddComponent<Text>();
+  freshText->text = text->text;
+  freshText->fontSize = text->fontSize;
+  const auto both = drawn();
+  const size_t n = both.size() - smaller.size();  // the fresh text's corners, drawn last
+  ASSERT_GT(n, 0u);
+  ASSERT_LE(n, smaller.size());
+  const size_t image = smaller.size() - n;
+  const std::vector<Vector2> kept(both.begin() + static_cast<long>(image), both.begin() + static_cast<long>(image + n));
+  const std::vector<Vector2> laidAfresh(both.end() - static_cast<long>(n), both.end());
+  EXPECT_EQ(kept, laidAfresh);
 }
