@@ -15,6 +15,12 @@ namespace platform {
 class Scene;
 
 class GameObject final : public Object {
+  // The last GetComponent: the class asked for and its answer (nullptr included), so repeated
+  // lookups of one class on one object read a field. Declared first, in the line of the
+  // object's header, which a lookup on an object just touched has loaded already.
+  mutable const Component::TypeInfo* lookupType_ = nullptr;
+  mutable Component* lookupResult_ = nullptr;
+
  public:
   // Creates an active object in `parent`'s scene, or at the root of the scene being built /
   // the active scene. Components added to an object of a live scene get Awake at once.
@@ -89,10 +95,6 @@ class GameObject final : public Object {
   bool lastActive_ = false;  // active in hierarchy when last synced
   std::vector<std::unique_ptr<Component>> components_;
   size_t poolIndex_ = 0;
-  // The last GetComponent: the class asked for and its answer (nullptr included), so repeated
-  // lookups of one class on one object read a field.
-  mutable const Component::TypeInfo* lookupType_ = nullptr;
-  mutable Component* lookupResult_ = nullptr;
 };
 
 // ---- object operations ----

@@ -69,7 +69,7 @@ Runtime::Runtime()
 
 Runtime::~Runtime() {
   shuttingDown_ = true;
-  for (RuntimeSystem* sys : SystemsNow()) sys->Shutdown();
+  for (auto phase = SystemsNow(); RuntimeSystem* sys : *phase) sys->Shutdown();
   for (Scene* scene : {active_.get(), survivors_.get(), templates_.get()}) {
     auto roots = scene->GetRootGameObjects();
     for (GameObject* go : roots)
@@ -78,6 +78,7 @@ Runtime::~Runtime() {
   scheduler_->Clear();
   graveyard_.clear();
   objects_.clear();
+  systemsNow_.reset();
   while (!systems_.empty()) systems_.pop_back();
   Time::Reset();
   if (g_current == this) g_current = nullptr;
@@ -87,15 +88,17 @@ void Runtime::InsertSystem(std::unique_ptr<RuntimeSystem> sys, int order) {
   auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
                              [](int o, const SystemEntry& e) { return o < e.order; });
   systems_.insert(it, SystemEntry{order, std::move(sys)});
+  systemsNow_.reset();
 }
 
-// A copy, so a system added during a phase (worlds are added on first use) cannot shift the
-// list under the loop; it takes part from the next phase on.
-std::vector<RuntimeSystem*> Runtime::SystemsNow() const {
-  std::vector<RuntimeSystem*> list;
-  list.reserve(systems_.size());
-  for (const auto& s : systems_) list.push_back(s.system.get());
-  return list;
+std::shared_ptr<const std::vector<RuntimeSystem*>> Runtime::SystemsNow() const {
+  if (!systemsNow_) {
+    auto list = std::make_shared<std::vector<RuntimeSystem*>>();
+    list->reserve(systems_.size());
+    for (const auto& s : systems_) list->push_back(s.system.get());
+    systemsNow_ = std::move(list);
+  }
+  return systemsNow_;
 }
 
 size_t Runtime::objectCount() const { return objects_.size() - freeSlots_.size(); }
@@ -118,20 +121,20 @@ void Runtime::Step(float unscaledDelta) {
     detail::SetInFixedStep(true);
     fixedUpdates_.Compact(&Component::fixedSlot_);
     SafeDispatch(fixedUpdates_, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
-    for (RuntimeSystem* sys : SystemsNow()) sys->FixedStep(fixedStep);
+    for (auto phase = SystemsNow(); RuntimeSystem* sys : *phase) sys->FixedStep(fixedStep);
     detail::SetInFixedStep(false);
   }
 
-  for (RuntimeSystem* sys : SystemsNow()) sys->Input();
+  for (auto phase = SystemsNow(); RuntimeSystem* sys : *phase) sys->Input();
   RunPendingStarts();
 
   updates_.Compact(&Component::updateSlot_);
   SafeDispatch(updates_, "Update", [](Component* c) { c->Update(); });
   scheduler_->ResumeFrame();
-  for (RuntimeSystem* sys : SystemsNow()) sys->AfterUpdate();
+  for (auto phase = SystemsNow(); RuntimeSystem* sys : *phase) sys->AfterUpdate();
   lateUpdates_.Compact(&Component::lateSlot_);
   SafeDispatch(lateUpdates_, "LateUpdate", [](Component* c) { c->LateUpdate(); });
-  for (RuntimeSystem* sys : SystemsNow()) sys->Render();
+  for (auto phase = SystemsNow(); RuntimeSystem* sys : *phase) sys->Render();
   scheduler_->ResumeEndOfFrame();
 
   ProcessDestruction();
@@ -422,7 +425,7 @@ void Runtime::ProcessDestruction() {
 // ---- scenes ----
 
 void Runtime::UnloadActiveScene() {
-  for (RuntimeSystem* sys : SystemsNow()) sys->SceneUnloading();
+  for (auto phase = SystemsNow(); RuntimeSystem* sys : *phase) sys->SceneUnloading();
   auto roots = active_->GetRootGameObjects();
   for (GameObject* go : roots)  // one a callback marked to survive before its turn stays
     if (go->IsAlive() && go->scene() == active_.get()) DestroyObjectNow(go);
@@ -449,7 +452,7 @@ void Runtime::BuildScene() {
   for (GameObject* go : active_->GetRootGameObjects()) roots.emplace_back(go);
   for (auto& r : roots)
     if (GameObject* go = r.get()) ActivateHierarchy(go);
-  for (RuntimeSystem* sys : SystemsNow()) sys->SceneLoaded();
+  for (auto phase = SystemsNow(); RuntimeSystem* sys : *phase) sys->SceneLoaded();
 }
 
 // ---- copies ----

@@ -104,7 +104,10 @@ class Runtime {
   using CallList = SlotList<Component>;
 
   void InsertSystem(std::unique_ptr<RuntimeSystem> sys, int order);
-  std::vector<RuntimeSystem*> SystemsNow() const;
+  // The systems as they are now. Each phase holds its own copy of the pointer, so a system
+  // added during a phase (worlds are added on first use) cannot shift the list under the loop;
+  // it takes part from the next phase on. Rebuilt only when a system is added.
+  std::shared_ptr<const std::vector<RuntimeSystem*>> SystemsNow() const;
 
   // object bookkeeping
   GameObject* NewObject(const std::string& name, Scene* scene, Transform* parent);
@@ -154,6 +157,7 @@ class Runtime {
   uint64_t delayedCount_ = 0;
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<SystemEntry> systems_;
+  mutable std::shared_ptr<const std::vector<RuntimeSystem*>> systemsNow_;
   std::unique_ptr<CoroutineScheduler> scheduler_;
 
   SceneManager::Builder builder_;

@@ -89,11 +89,48 @@ struct ViewCull {
 
 using BatchKey = std::tuple<const Mesh*, int, const Texture*, float>;
 
-void AddRibbon(std::vector<RibbonVertex>& out, const std::vector<Vector3>& pts, const std::vector<float>& widths,
-               const std::vector<Color>& colors, bool flat, const Vector3& camForward) {
+// Batch lists emptied at the start of a gather keep their buffers here for the next batches.
+template <class Batch, class Items>
+void Recycle(std::vector<Batch>& list, std::vector<Batch>& spare, Items Batch::*items) {
+  for (Batch& b : list) {
+    (b.*items).clear();
+    spare.push_back(std::move(b));
+  }
+  list.clear();
+}
+
+template <class Batch, class Items>
+Batch& NewBatch(std::vector<Batch>& list, std::vector<Batch>& spare, Items Batch::*items) {
+  Batch b;
+  if (!spare.empty()) {
+    b.*items = std::move(spare.back().*items);
+    spare.pop_back();
+  }
+  return list.emplace_back(std::move(b));
+}
+
+// The points of one trail or line, and the edges of its ribbon, refilled for each.
+struct RibbonPoints {
+  std::vector<Vector3> points, left, right;
+  std::vector<float> widths;
+  std::vector<Color> colors;
+  void Clear() {
+    points.clear();
+    widths.clear();
+    colors.clear();
+  }
+};
+
+void AddRibbon(std::vector<RibbonVertex>& out, RibbonPoints& r, bool flat, const Vector3& camForward) {
+  const std::vector<Vector3>& pts = r.points;
+  const std::vector<float>& widths = r.widths;
+  const std::vector<Color>& colors = r.colors;
   if (pts.size() < 2) return;
   const size_t n = pts.size();
-  std::vector<Vector3> left(n), right(n);
+  std::vector<Vector3>& left = r.left;
+  std::vector<Vector3>& right = r.right;
+  left.resize(n);
+  right.resize(n);
   for (size_t i = 0; i < n; ++i) {
     Vector3 tangent = pts[std::min(i + 1, n - 1)] - pts[i == 0 ? 0 : i - 1];
     if (glm::length(tangent) < 1e-6f) tangent = kVectorForward;
@@ -115,12 +152,57 @@ void AddRibbon(std::vector<RibbonVertex>& out, const std::vector<Vector3>& pts, 
 
 }  // namespace
 
+// Batch indices are kept across gathers and stamped with the gather they belong to; an entry of
+// an earlier gather reads as absent.
+struct RenderSystem::Scratch {
+  struct Slot {
+    uint64_t gather = 0;
+    size_t index = 0;
+  };
+  template <class Key>
+  struct Index {
+    std::map<Key, Slot> slots;
+    // The batch of `key` in this gather, and whether it is new.
+    std::pair<size_t, bool> Find(const Key& key, uint64_t gather, size_t next) {
+      Slot& s = slots[key];
+      if (s.gather == gather) return {s.index, false};
+      s = {gather, next};
+      return {next, true};
+    }
+    // Drops the keys of meshes and textures that no longer draw, once they far outnumber those
+    // that do (keys of freed meshes would otherwise pile up over a long run).
+    void Prune(uint64_t gather, size_t used) {
+      if (slots.size() <= 2 * used + 64) return;
+      std::erase_if(slots, [gather](const auto& entry) { return entry.second.gather != gather; });
+    }
+  };
+  uint64_t gather = 0;
+  Index<BatchKey> opaque;
+  Index<const Texture*> sprites;
+  Index<std::pair<const Texture*, bool>> particles;
+  std::vector<MeshBatch> spareMeshes;
+  std::vector<QuadBatch> spareQuads;
+  RibbonPoints ribbon;
+  struct TransparentItem {
+    float depth;
+    size_t order;  // ties in depth keep the list's order
+    BatchKey key;
+    const Material* material;
+    Matrix4 model;
+    Color color;
+  };
+  std::vector<TransparentItem> transparent;
+  std::vector<Camera*> cameras;
+  CameraPacket counted;
+  FramePacket frame;
+};
+
 int CameraPacket::DrawCalls() const {
   return static_cast<int>(opaque.size() + transparent.size() + sprites.size()) + (shadows.empty() ? 0 : 1) +
          (ribbons.empty() ? 0 : 1);
 }
 
-RenderSystem::RenderSystem() : backend_(std::make_unique<NullBackend>()) {}
+RenderSystem::RenderSystem() : backend_(std::make_unique<NullBackend>()), scratch_(std::make_unique<Scratch>()) {}
 
 RenderSystem::~RenderSystem() {
   backend_.reset();
@@ -257,16 +339,15 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
                 camera.farClipPlane, camera.orthographic,
                 std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f), aspect};
 
-  std::map<BatchKey, size_t> opaqueIndex;
-  struct TransparentItem {
-    float depth;
-    BatchKey key;
-    const Material* material;
-    Matrix4 model;
-    Color color;
-  };
-  std::vector<TransparentItem> transparent;
-  std::map<const Texture*, size_t> spriteIndex;
+  Scratch& sc = *scratch_;
+  const uint64_t gather = ++sc.gather;
+  Recycle(out.opaque, sc.spareMeshes, &MeshBatch::instances);
+  Recycle(out.transparent, sc.spareMeshes, &MeshBatch::instances);
+  Recycle(out.sprites, sc.spareQuads, &QuadBatch::quads);
+  out.shadows.clear();
+  out.ribbons.clear();
+  std::vector<Scratch::TransparentItem>& transparent = sc.transparent;
+  transparent.clear();
 
   auto skipped = [&camera](const Renderer* r) {
     return r->lodHidden_ || !(camera.cullingMask & (1u << (r->gameObject()->layer & 31)));
@@ -285,20 +366,19 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
     BatchKey key{mr->mesh.get(), static_cast<int>(mat->shading), mat->texture.get(), mat->emission};
     if (mat->transparent) {
       Vector3 c = Vector3(out.view * Vector4(mr->bounds().center(), 1.0f));
-      transparent.push_back({c.z, key, mat, model, mat->color});
+      transparent.push_back({c.z, transparent.size(), key, mat, model, mat->color});
       continue;
     }
-    auto [it, inserted] = opaqueIndex.try_emplace(key, out.opaque.size());
+    auto [index, inserted] = sc.opaque.Find(key, gather, out.opaque.size());
     if (inserted) {
-      MeshBatch b;
+      MeshBatch& b = NewBatch(out.opaque, sc.spareMeshes, &MeshBatch::instances);
       b.mesh = mr->mesh.get();
       b.shading = mat->shading;
       b.texture = mat->texture.get();
       b.emission = mat->emission;
       b.color2 = mat->color2;
-      out.opaque.push_back(std::move(b));
     }
-    AppendInstance(out.opaque[it->second].instances, model, mat->color);
+    AppendInstance(out.opaque[index].instances, model, mat->color);
     stats_.triangles += mr->mesh->triangleCount();
     ++stats_.instances;
   }
@@ -306,33 +386,31 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
     if (skipped(sr)) continue;
     const Material* mat = sr->drawnMaterial();
     if (!cull.Visible(sr->bounds())) continue;
-    auto [it, inserted] = spriteIndex.try_emplace(sr->sprite.get(), out.sprites.size());
-    if (inserted) {
-      QuadBatch b;
-      b.texture = sr->sprite.get();
-      out.sprites.push_back(std::move(b));
-    }
+    auto [index, inserted] = sc.sprites.Find(sr->sprite.get(), gather, out.sprites.size());
+    if (inserted) NewBatch(out.sprites, sc.spareQuads, &QuadBatch::quads).texture = sr->sprite.get();
     Vector3 s = sr->transform()->lossyScale();
     Color c = sr->color * (mat ? mat->color : Color{1.0f});
-    out.sprites[it->second].quads.push_back(
+    out.sprites[index].quads.push_back(
         {sr->transform()->position(), sr->size.y * s.y, 0.0f, c, Vector2{sr->size.x * s.x / std::max(sr->size.y * s.y, 1e-6f), 1.0f}});
   }
 
   // Transparent meshes: far to near, neighbours with one key merged.
-  std::stable_sort(transparent.begin(), transparent.end(),
-                   [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+  using TransparentItem = Scratch::TransparentItem;
+  // A plain sort with the list order as the tie-break: a stable sort takes a buffer each time.
+  std::sort(transparent.begin(), transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
   for (const TransparentItem& t : transparent) {
     if (out.transparent.empty() ||
         BatchKey{out.transparent.back().mesh, static_cast<int>(out.transparent.back().shading),
                  out.transparent.back().texture, out.transparent.back().emission} != t.key) {
-      MeshBatch b;
+      MeshBatch& b = NewBatch(out.transparent, sc.spareMeshes, &MeshBatch::instances);
       b.mesh = std::get<0>(t.key);
       b.shading = t.material->shading;
       b.texture = t.material->texture.get();
       b.transparent = true;
       b.emission = t.material->emission;
       b.color2 = t.material->color2;
-      out.transparent.push_back(std::move(b));
     }
     AppendInstance(out.transparent.back().instances, t.model, t.color);
     stats_.triangles += std::get<0>(t.key)->triangleCount();
@@ -351,18 +429,16 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
   }
 
   // Particles, one batch per texture and blend mode.
-  std::map<std::pair<const Texture*, bool>, size_t> particleIndex;
   for (ParticleSystem* ps : particles_) {
     if (ps->particles().empty()) continue;
     if (!(camera.cullingMask & (1u << (ps->gameObject()->layer & 31)))) continue;
-    auto [it, inserted] = particleIndex.try_emplace({ps->texture.get(), ps->additive}, out.sprites.size());
+    auto [index, inserted] = sc.particles.Find({ps->texture.get(), ps->additive}, gather, out.sprites.size());
     if (inserted) {
-      QuadBatch b;
+      QuadBatch& b = NewBatch(out.sprites, sc.spareQuads, &QuadBatch::quads);
       b.texture = ps->texture.get();
       b.additive = ps->additive;
-      out.sprites.push_back(std::move(b));
     }
-    auto& quads = out.sprites[it->second].quads;
+    auto& quads = out.sprites[index].quads;
     const bool local = ps->simulationSpace == SimulationSpace::Local;
     const Matrix4& m = ps->transform()->localToWorldMatrix();
     for (const Particle& p : ps->particles()) {
@@ -376,13 +452,15 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
   }
 
   // Trails and lines.
+  RibbonPoints& ribbon = sc.ribbon;
+  std::vector<Vector3>& p = ribbon.points;
+  std::vector<float>& w = ribbon.widths;
+  std::vector<Color>& c = ribbon.colors;
   for (TrailRenderer* tr : trails_) {
     const auto& pts = tr->points();
     if (pts.size() < 2) continue;
     const double now = Time::time();
-    std::vector<Vector3> p;
-    std::vector<float> w;
-    std::vector<Color> c;
+    ribbon.Clear();
     for (const auto& pt : pts) {
       float age = std::clamp(static_cast<float>((now - pt.born) / std::max(tr->time, 1e-3f)), 0.0f, 1.0f);
       p.push_back(pt.position);
@@ -392,20 +470,22 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
     p.push_back(tr->transform()->position());
     w.push_back(tr->startWidth);
     c.push_back(tr->startColor);
-    AddRibbon(out.ribbons, p, w, c, tr->flat, out.forward);
+    AddRibbon(out.ribbons, ribbon, tr->flat, out.forward);
   }
   for (LineRenderer* lr : lines_) {
-    std::vector<Vector3> p = lr->WorldPositions();
+    ribbon.Clear();
+    lr->WorldPositions(p);
     if (p.size() < 2) continue;
-    std::vector<float> w;
-    std::vector<Color> c;
     for (size_t i = 0; i < p.size(); ++i) {
       float t = static_cast<float>(i) / static_cast<float>(p.size() - 1);
       w.push_back(glm::mix(lr->startWidth, lr->endWidth, t));
       c.push_back(glm::mix(lr->startColor, lr->endColor, t));
     }
-    AddRibbon(out.ribbons, p, w, c, lr->flat, out.forward);
+    AddRibbon(out.ribbons, ribbon, lr->flat, out.forward);
   }
+  sc.opaque.Prune(gather, out.opaque.size());
+  sc.sprites.Prune(gather, out.sprites.size());
+  sc.particles.Prune(gather, out.sprites.size());
   stats_.drawCalls += out.DrawCalls();
 }
 
@@ -425,11 +505,14 @@ LightData CurrentLight(const std::vector<Light*>& lights) {
   return l;
 }
 
-std::vector<Camera*> ScreenCameras(const std::vector<Camera*>& all) {
-  std::vector<Camera*> cams;
+// Fills `cams` with the cameras that draw to the screen, lowest depth first (ties keep their order).
+const std::vector<Camera*>& ScreenCameras(const std::vector<Camera*>& all, std::vector<Camera*>& cams) {
+  cams.clear();
   for (Camera* c : all)
-    if (!c->targetTexture) cams.push_back(c);
-  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (!c->targetTexture) {
+      auto at = std::upper_bound(cams.begin(), cams.end(), c->depth, [](float d, Camera* o) { return d < o->depth; });
+      cams.insert(at, c);
+    }
   return cams;
 }
 }  // namespace
@@ -437,10 +520,7 @@ std::vector<Camera*> ScreenCameras(const std::vector<Camera*>& all) {
 const RenderStats& RenderSystem::CountFrame() {
   stats_ = {};
   const int w = Screen::width(), h = Screen::height();
-  for (Camera* cam : ScreenCameras(cameras_)) {
-    CameraPacket packet;
-    BuildCamera(*cam, w, h, packet);
-  }
+  for (Camera* cam : ScreenCameras(cameras_, scratch_->cameras)) BuildCamera(*cam, w, h, scratch_->counted);
   ui_.Clear();
   if (overlay_) overlay_(ui_);
   stats_.uiBatches = static_cast<int>(ui_.batches.size());
@@ -450,15 +530,14 @@ const RenderStats& RenderSystem::CountFrame() {
 
 bool RenderSystem::DrawFrame(std::string& error) {
   stats_ = {};
-  FramePacket frame;
+  FramePacket& frame = scratch_->frame;
   frame.width = Screen::width();
   frame.height = Screen::height();
   frame.light = CurrentLight(lights_);
   frame.time = static_cast<float>(Time::unscaledTime());
-  for (Camera* cam : ScreenCameras(cameras_)) {
-    frame.cameras.emplace_back();
-    BuildCamera(*cam, frame.width, frame.height, frame.cameras.back());
-  }
+  const std::vector<Camera*>& cams = ScreenCameras(cameras_, scratch_->cameras);
+  frame.cameras.resize(cams.size());  // the packets kept from the last frame keep their buffers
+  for (size_t i = 0; i < cams.size(); ++i) BuildCamera(*cams[i], frame.width, frame.height, frame.cameras[i]);
   ui_.Clear();
   if (overlay_) overlay_(ui_);
   frame.ui = &ui_;

@@ -129,6 +129,10 @@ class RenderSystem : public RuntimeSystem {
     ScreenshotDone done;
   };
   std::vector<PendingShot> pendingShots_;
+  // What a frame's gathering fills and empties again, kept so a frame like the last one
+  // allocates nothing (RenderSystem.cpp).
+  struct Scratch;
+  std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace platform

@@ -28,11 +28,18 @@ Vector3 LineRenderer::GetPosition(int index) const {
   return positions[static_cast<size_t>(index)];
 }
 std::vector<Vector3> LineRenderer::WorldPositions() const {
-  if (useWorldSpace) return positions;
   std::vector<Vector3> out;
-  out.reserve(positions.size());
-  for (const Vector3& p : positions) out.push_back(transform()->TransformPoint(p));
+  WorldPositions(out);
   return out;
+}
+
+void LineRenderer::WorldPositions(std::vector<Vector3>& out) const {
+  out.clear();
+  if (useWorldSpace) {
+    out.insert(out.end(), positions.begin(), positions.end());
+    return;
+  }
+  for (const Vector3& p : positions) out.push_back(transform()->TransformPoint(p));
 }
 
 void LineRenderer::OnEnable() { RenderSystem::Get()->Add(this); }

@@ -49,6 +49,8 @@ class LineRenderer : public Component {
   Vector3 GetPosition(int index) const;
   // The points in world space.
   std::vector<Vector3> WorldPositions() const;
+  // The same into `out` (cleared first), without allocating once it has room.
+  void WorldPositions(std::vector<Vector3>& out) const;
 
   void OnEnable() override;
   void OnDisable() override;

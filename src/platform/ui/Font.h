@@ -59,6 +59,7 @@ struct TextSettings {
   bool richText = true;
   float lineSpacing = 1.0f;
   Color color{1.0f};
+  bool operator==(const TextSettings&) const = default;
 };
 
 struct LaidGlyph {

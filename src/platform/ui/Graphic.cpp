@@ -145,7 +145,14 @@ void Text::Draw(UIDrawList& list, const RectTransform::Layout& layout) const {
   s.color = color * tint;
   s.color.a *= layout.alpha;
   const Rect& r = layout.local;
-  TextLayoutResult laid = LayoutText(*f, text, s, r.size());
+  if (laid_.font != f || laid_.box != r.size() || !(laid_.settings == s) || laid_.text != text) {
+    laid_.result = LayoutText(*f, text, s, r.size());
+    laid_.text = text;
+    laid_.font = f;
+    laid_.settings = s;
+    laid_.box = r.size();
+  }
+  const TextLayoutResult& laid = laid_.result;
   const Texture* atlas = f->atlas().get();
   auto pass = [&](const Vector2& offset, float edge, const Color* override) {
     list.SetEdge(edge);

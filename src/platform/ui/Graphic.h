@@ -62,6 +62,17 @@ class Text : public Graphic {
 
   void Draw(UIDrawList& list, const RectTransform::Layout& layout) const override;
   void WriteState(Json& out) const override;
+
+ private:
+  // The last layout and what it was made from: a text drawn unchanged is not laid out again.
+  struct Laid {
+    std::string text;
+    const Font* font = nullptr;
+    TextSettings settings;
+    Vector2 box{-1.0f};
+    TextLayoutResult result;
+  };
+  mutable Laid laid_;
 };
 
 }  // namespace platform
