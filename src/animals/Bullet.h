@@ -1,6 +1,6 @@
 #pragma once
-// A projectile. For now it carries only its kind and damage: the fields a species' set-up
-// writes into the shared projectile template. Flight and hits come with the ranged attacker.
+// A projectile: its kind and damage, the fields a species' set-up writes into the shared
+// projectile template.
 #include <memory>
 
 #include "designdata/BulletData.h"

@@ -1,7 +1,6 @@
 #pragma once
 // Every island other than the main island: neutral pieces, floating logs, food islands, coin
-// chests and enemy islands. For now it carries what the map layout sets and reads; absorption,
-// snapping and shrinking come with the island pieces' own behaviour.
+// chests and enemy islands: what the map layout sets and reads.
 #include "islands/IslandBase.h"
 #include "platform/core/GameObject.h"
 

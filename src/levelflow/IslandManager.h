@@ -1,7 +1,6 @@
 #pragma once
-// The flow manager of one level. For now it holds the scene references the layout needs (the
-// two island groups, the generator) and the counters taken from the level record at start;
-// the start screen, the start sequence and the ads come with the scene flow.
+// The flow manager of one level: the scene references the layout needs (the two island
+// groups, the generator) and the counters taken from the level record at start.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 

@@ -66,7 +66,7 @@ class LevelController : public platform::Component {
   void OnHideGame(bool isGameShown);
 
   static const char* AdRewardEventName(AdRewardEvent e);
-  // Where LoadNextLevel shows the map; nullptr until the progress map exists.
+  // Where LoadNextLevel shows the map; nullptr when the scene has no progress map.
   static void SetProgressMap(IProgressMap* map);
 
   void WriteState(platform::Json& out) const override;

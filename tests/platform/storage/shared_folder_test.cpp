@@ -30,8 +30,8 @@ namespace {
 constexpr const char* kHelperVariable = "ARK_STORE_HELPER";
 constexpr const char* kBusyText = "is in use by another running game";
 
-int RunHelper(const std::string& spec) {
-  std::istringstream in(spec);
+int RunHelper(const std::string& task) {
+  std::istringstream in(task);
   std::string role, dir;
   int count = 0;
   in >> role >> dir >> count;
@@ -72,7 +72,7 @@ int RunHelper(const std::string& spec) {
 
 // Started as a helper: act and leave before any test runs.
 const bool kIsHelper = [] {
-  if (const char* spec = std::getenv(kHelperVariable)) std::_Exit(RunHelper(spec));
+  if (const char* task = std::getenv(kHelperVariable)) std::_Exit(RunHelper(task));
   return false;
 }();
 
