@@ -30,7 +30,6 @@ class ScrollRect : public Component, public PointerHandler {
  private:
   void Clamp();
   bool dragging_ = false;
-  float dragTime_ = 0.0f;
 };
 
 }  // namespace platform
