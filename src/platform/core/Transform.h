@@ -63,6 +63,8 @@ class Transform final : public Component {
   Transform* root() const;
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;
+  // In hierarchy order. A loop over it that removes children at once (DestroyImmediate,
+  // SetParent) sees each removed one as nullptr; Destroy waits for the end of the frame.
   const std::vector<Transform*>& children() const { return children_.items(); }
   // A direct child by name, or a path of names separated by "/" ("Body/Head").
   Transform* Find(const std::string& path) const;
