@@ -187,3 +187,30 @@ TEST(HeadlessAppTest, AssetsFlagReadsAnEditedCopy) {
   EXPECT_NE(broken.output.find((dir / "assets/data/LevelData.json").string()), std::string::npos) << broken.output;
   fs::remove_all(dir);
 }
+
+TEST(HeadlessAppTest, AHeldKeySteersTheJoystickAndEscapeEndsTheRunCleanly) {
+  fs::path dir = TempDir("keys");
+  const fs::path mid = dir / "mid.json", end = dir / "end.json";
+  std::ofstream(dir / "keys.txt") << "0 keydown Right\n0.5 dump " << mid.string() << "\n0.6 keyup Right\n1 key Escape\n";
+  GameRun r = RunGame("--headless --frames 600 --showcase layout --level 1 --seed 3 --data-dir " + (dir / "data").string() +
+                      " --script " + (dir / "keys.txt").string() + " --dump-state " + end.string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto stick = [](const fs::path& file) {
+    std::ifstream in(file);
+    Json j = Json::parse(in, nullptr, false);
+    if (j.is_discarded()) return Json();
+    for (const Json& o : j["objects"])
+      if (o["path"] == "MainCanvas/Joystick") return Json{j["frame"], o["components"]["Joystick"]};
+    return Json();
+  };
+  const Json held = stick(mid), last = stick(end);
+  ASSERT_EQ(held.size(), 2u) << "no joystick in " << mid;
+  EXPECT_EQ(held[1]["horizontal"], 1.0);
+  EXPECT_EQ(held[1]["vertical"], 0.0);
+  // Escape at one second ends the run there, with the snapshot written as on any quit.
+  ASSERT_EQ(last.size(), 2u) << "no joystick in " << end;
+  EXPECT_EQ(last[1]["horizontal"], 0.0);
+  EXPECT_GE(last[0].get<int>(), 60);
+  EXPECT_LE(last[0].get<int>(), 62);
+  fs::remove_all(dir);
+}

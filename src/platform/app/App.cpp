@@ -12,6 +12,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Snapshot.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/storage/DataFolder.h"
 
@@ -60,13 +61,18 @@ bool ScriptFailed() {
   return script && script->failed();
 }
 
+void StepFrame(Runtime& runtime, float dt) {
+  runtime.Step(dt);
+  if (Input::GetEscapeDown()) Application::Quit();
+}
+
 int RunHeadless(const AppOptions& options) {
   Runtime* rt = Runtime::Current();
   if (!rt) return 1;
   int frames = options.frames;
   if (frames < 0) frames = options.script.empty() ? 1 : 10'000'000;
   const float step = 1.0f / 60.0f;
-  for (int i = 0; i < frames && !Application::quitRequested(); ++i) rt->Step(step);
+  for (int i = 0; i < frames && !Application::quitRequested(); ++i) StepFrame(*rt, step);
   int status = FinishHeadlessRun(options);
   if (!options.dumpState.empty()) {
     std::string error;

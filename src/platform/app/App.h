@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/app/AppOptions.h"
+#include "platform/core/Runtime.h"
 
 namespace platform {
 
@@ -21,6 +22,9 @@ int RunHeadless(const AppOptions& options);
 
 // Prints install's error (with the usage for a bad flag value) and returns `status`.
 int ReportInstallError(int status, const std::string& error);
+// Steps the current runtime one frame; Escape pressed in it asks the app to quit, as the
+// window's close button does.
+void StepFrame(Runtime& runtime, float dt);
 // Whether the current runtime's script player had an action fail.
 bool ScriptFailed();
 

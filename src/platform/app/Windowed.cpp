@@ -139,7 +139,7 @@ int RunWindowed(const AppOptions& options, const InstallContent& install) {
       auto now = Clock::now();
       float dt = std::chrono::duration<float>(now - last).count();
       last = now;
-      runtime.Step(std::clamp(dt, 1e-4f, 0.1f));
+      StepFrame(runtime, std::clamp(dt, 1e-4f, 0.1f));
       int dw = 0, dh = 0;
       ctx->DrawableSize(dw, dh);
       rs->PresentToWindow(dw, dh);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <utility>
 
 namespace platform {
 
@@ -15,6 +16,7 @@ struct Event {
   int button = 0;
   Vector2 position{0.0f};
   std::string key;
+  unsigned keyBit = 0;  // KeyBit(key), found once when queued
   bool down = false;
   int finger = 0;
   TouchPhase phase = TouchPhase::Began;
@@ -40,6 +42,7 @@ struct State {
   Vector2 pointer{0.0f};
   std::vector<Touch> touches;
   std::set<std::string> keysHeld, keysDown, keysUp;
+  unsigned bitsHeld = 0, bitsDown = 0;  // the keys of KeyBit, so frame readers need no lookup
   std::optional<Vector2> axes;
   bool pressOnGame = false;
   bool pressOnUI = false;
@@ -54,6 +57,18 @@ std::string Upper(const std::string& s) {
   std::string out = s;
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
+}
+
+// Keys read every frame (steering and quitting) get a bit each; other keys 0.
+enum : unsigned { kLeft = 1, kA = 2, kRight = 4, kD = 8, kUp = 16, kW = 32, kDown = 64, kS = 128, kEscape = 256 };
+
+unsigned KeyBit(const std::string& upper) {
+  static const std::pair<const char*, unsigned> kKeys[] = {{"LEFT", kLeft}, {"A", kA},   {"RIGHT", kRight},
+                                                           {"D", kD},       {"UP", kUp}, {"W", kW},
+                                                           {"DOWN", kDown}, {"S", kS},   {"ESCAPE", kEscape}};
+  for (auto [name, bit] : kKeys)
+    if (upper == name) return bit;
+  return 0;
 }
 
 bool ValidButton(int b) { return b >= 0 && b < 3; }
@@ -100,11 +115,16 @@ bool Apply(State& s, const Event& e) {
     case EventKind::Key:
       if (e.down) {
         if (s.keysUp.count(e.key)) return false;
-        if (!s.keysHeld.count(e.key)) s.keysDown.insert(e.key);
+        if (!s.keysHeld.count(e.key)) {
+          s.keysDown.insert(e.key);
+          s.bitsDown |= e.keyBit;
+        }
         s.keysHeld.insert(e.key);
+        s.bitsHeld |= e.keyBit;
       } else {
         if (s.keysDown.count(e.key)) return false;
         if (s.keysHeld.erase(e.key)) s.keysUp.insert(e.key);
+        s.bitsHeld &= ~e.keyBit;
       }
       return true;
     case EventKind::Touch: {
@@ -140,6 +160,14 @@ bool Input::GetKeyUp(const std::string& name) { return S().keysUp.count(Upper(na
 bool Input::GetKey(const std::string& name) { return S().keysHeld.count(Upper(name)) > 0; }
 bool Input::GetGamePointerDown() { return S().pressed[0] && S().pressOnGame; }
 bool Input::pointerOnUI() { return S().held[0] && S().pressOnUI; }
+Vector2 Input::keyAxes() {
+  const unsigned h = S().bitsHeld;
+  auto axis = [h](unsigned minus, unsigned plus) {
+    return static_cast<float>((h & plus) != 0) - static_cast<float>((h & minus) != 0);
+  };
+  return {axis(kLeft | kA, kRight | kD), axis(kDown | kS, kUp | kW)};
+}
+bool Input::GetEscapeDown() { return (S().bitsDown & kEscape) != 0; }
 std::optional<Vector2> Input::scriptedAxes() { return S().axes; }
 
 void Input::QueuePointerDown(const Vector2& p, int button) {
@@ -174,6 +202,7 @@ void Input::QueueKey(const std::string& name, bool down) {
   Event e;
   e.kind = EventKind::Key;
   e.key = Upper(name);
+  e.keyBit = KeyBit(e.key);
   e.down = down;
   Push(std::move(e));
 }
@@ -193,6 +222,7 @@ void Input::BeginFrame() {
   for (int b = 0; b < 3; ++b) s.pressed[b] = s.released[b] = false;
   s.keysDown.clear();
   s.keysUp.clear();
+  s.bitsDown = 0;
   s.pressOnGame = false;
   // Touches that ended last frame go; the others stand still until moved.
   std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });

@@ -43,6 +43,10 @@ class Input {
   static bool GetGamePointerDown();
   // True while the primary pointer is held on a press that went to a UI target.
   static bool pointerOnUI();
+  // Arrow keys and WASD held, as two axes of -1, 0 or +1 each (opposite keys cancel).
+  static Vector2 keyAxes();
+  // Escape went down this frame (the desktop's quit key).
+  static bool GetEscapeDown();
   // Joystick axes set by a script ("axis h v"); empty when none.
   static std::optional<Vector2> scriptedAxes();
 

@@ -110,13 +110,17 @@ ScriptParse ParseInputScript(const std::string& source, const std::string& fileN
     } else if (cmd == "up" || cmd == "quit") {
       c.kind = cmd == "up" ? ScriptCommand::Kind::Up : ScriptCommand::Kind::Quit;
       if (args != 0) return fail(cmd + " takes nothing after it");
-    } else if (cmd == "key" || cmd == "click" || cmd == "screenshot" || cmd == "dump") {
+    } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup" || cmd == "click" || cmd == "screenshot" ||
+               cmd == "dump") {
+      const bool key = cmd.rfind("key", 0) == 0;
       c.kind = cmd == "key" ? ScriptCommand::Kind::Key
+               : cmd == "keydown" ? ScriptCommand::Kind::KeyDown
+               : cmd == "keyup" ? ScriptCommand::Kind::KeyUp
                : cmd == "click" ? ScriptCommand::Kind::Click
                : cmd == "screenshot" ? ScriptCommand::Kind::Screenshot
                                      : ScriptCommand::Kind::Dump;
-      if (args < 1) return fail(cmd + " needs " + (cmd == "key" ? "a key name" : cmd == "click" ? "an object path" : "a file name"));
-      if (cmd == "key" && args != 1) return fail("key takes one key name");
+      if (args < 1) return fail(cmd + " needs " + (key ? "a key name" : cmd == "click" ? "an object path" : "a file name"));
+      if (key && args != 1) return fail(cmd + " takes one key name");
       // Paths and files may contain blanks: the argument runs from its first word to its last.
       c.text = line.substr(w[2].begin, w.back().end - w[2].begin);
     } else {
@@ -227,6 +231,10 @@ bool InputScriptSystem::Run(const ScriptCommand& c) {
       platform::Input::QueueKey(c.text, true);
       pendingKey_ = c.text;
       pendingRelease_ = 2;
+      return true;
+    case K::KeyDown:
+    case K::KeyUp:
+      platform::Input::QueueKey(c.text, c.kind == K::KeyDown);
       return true;
     case K::Click: {
       GameObject* go = GameObject::Find(c.text);

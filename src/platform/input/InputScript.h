@@ -7,6 +7,8 @@
 //   <seconds> move <x> <y>       move the held pointer
 //   <seconds> up                 release
 //   <seconds> key <name>         press and release a key ("A", "Space", "Escape")
+//   <seconds> keydown <name>     press and hold a key ("Right", "W")
+//   <seconds> keyup <name>       release a held key
 //   <seconds> click <path>       press and release at the centre of that UI object
 //   <seconds> screenshot <file>  PNG of the frame drawn at that time
 //   <seconds> dump <file>        scene snapshot (JSON) at the end of that frame
@@ -26,7 +28,7 @@
 namespace platform {
 
 struct ScriptCommand {
-  enum class Kind { Axis, Tap, Down, Move, Up, Key, Click, Screenshot, Dump, Quit };
+  enum class Kind { Axis, Tap, Down, Move, Up, Key, KeyDown, KeyUp, Click, Screenshot, Dump, Quit };
   double time = 0.0;
   Kind kind = Kind::Quit;
   Vector2 point{0.0f};

@@ -9,14 +9,12 @@
 
 namespace platform {
 
-float Joystick::Horizontal() const {
-  if (auto axes = Input::scriptedAxes()) return axes->x;
-  return input_.x;
-}
-
-float Joystick::Vertical() const {
-  if (auto axes = Input::scriptedAxes()) return axes->y;
-  return input_.y;
+Vector2 Joystick::Direction() const {
+  if (auto axes = Input::scriptedAxes()) return *axes;
+  if (held_) return input_;
+  // Keys give full deflection; a diagonal is no longer than a straight push.
+  const Vector2 keys = Input::keyAxes();
+  return keys.x != 0.0f && keys.y != 0.0f ? keys * 0.70710678f : keys;
 }
 
 void Joystick::Start() {

@@ -2,7 +2,8 @@
 // The floating joystick: its own rectangle is the touch area; a press there makes the
 // background appear under the finger, the handle follows the finger within the background's
 // radius, and the two axes are the handle's offset over that radius, each in [-1, 1].
-// A script's axes ("axis h v") override the finger while they are set.
+// Without a finger on it, the arrow keys and WASD push it to full deflection (a diagonal at
+// length 1). A script's axes ("axis h v") override both while they are set.
 #include "platform/core/Component.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/RectTransform.h"
@@ -17,9 +18,9 @@ class Joystick : public Component, public PointerHandler {
   float deadZone = 0.0f;     // magnitudes below it read as 0
   bool hideWhenReleased = true;
 
-  float Horizontal() const;
-  float Vertical() const;
-  Vector2 Direction() const { return {Horizontal(), Vertical()}; }
+  float Horizontal() const { return Direction().x; }
+  float Vertical() const { return Direction().y; }
+  Vector2 Direction() const;
   bool isHeld() const { return held_; }
 
   void Start() override;

@@ -135,6 +135,77 @@ TEST_F(StickFixture, AppearsUnderTheFingerAndReadsTheOffsetOverItsRadius) {
   EXPECT_FLOAT_EQ(stick->Vertical(), 0.0f);
 }
 
+TEST_F(StickFixture, ArrowKeysAndWasdPushItFullyUntilAFingerTakesOver) {
+  const float d = 0.70710678f;
+  struct Case {
+    std::vector<const char*> keys;
+    Vector2 expected;
+  };
+  const Case cases[] = {
+      {{"Right"}, {1, 0}},          {{"d"}, {1, 0}},        {{"Left"}, {-1, 0}},       {{"A"}, {-1, 0}},
+      {{"Up"}, {0, 1}},             {{"W"}, {0, 1}},        {{"Down"}, {0, -1}},       {{"S"}, {0, -1}},
+      {{"Up", "Right"}, {d, d}},    {{"A", "S"}, {-d, -d}}, {{"Left", "W"}, {-d, d}},  {{"Left", "Right"}, {0, 0}},
+      {{"W", "S", "D"}, {1, 0}},    {{"Left", "A"}, {-1, 0}}, {{"Space", "Q"}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const char* k : c.keys) {
+      Input::QueueKey(k, true);
+      label += std::string(k) + " ";
+    }
+    rt.Step();
+    EXPECT_NEAR(stick->Horizontal(), c.expected.x, 1e-5f) << label;
+    EXPECT_NEAR(stick->Vertical(), c.expected.y, 1e-5f) << label;
+    for (const char* k : c.keys) Input::QueueKey(k, false);
+    rt.Step();
+    EXPECT_EQ(stick->Direction(), (Vector2{0, 0})) << "after releasing " << label;
+  }
+  // Letting go of one of two keys for the same way keeps the push.
+  Input::QueueKey("Left", true);
+  Input::QueueKey("A", true);
+  rt.Step();
+  Input::QueueKey("A", false);
+  rt.Step();
+  EXPECT_EQ(stick->Direction(), (Vector2{-1, 0}));
+  // A finger on the stick wins while it is down, even at the centre; lifting it gives the
+  // keys back.
+  const Vector2 press{200, 300};
+  Input::QueuePointerDown(press);
+  rt.Step();
+  EXPECT_EQ(stick->Direction(), (Vector2{0, 0}));
+  Input::QueuePointerMove(press + Vector2{0, 37.5f});
+  rt.Step();
+  EXPECT_NEAR(stick->Vertical(), 0.5f, 1e-3f);
+  EXPECT_NEAR(stick->Horizontal(), 0.0f, 1e-3f);
+  Input::QueuePointerUp(press);
+  rt.Step();
+  EXPECT_EQ(stick->Direction(), (Vector2{-1, 0}));
+  Input::QueueKey("Left", false);
+  rt.Step();
+  EXPECT_EQ(stick->Direction(), (Vector2{0, 0}));
+}
+
+TEST_F(StickFixture, AScriptHoldsAKeyUntilItsKeyupAndEscapeIsSeenOnce) {
+  Application::ResetQuit();
+  ScriptParse parsed = ParseInputScript("0 keydown Right\n0.25 keyup RIGHT\n0.5 key Escape\n", "k.txt");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  EXPECT_EQ(parsed.commands[0].kind, ScriptCommand::Kind::KeyDown);
+  EXPECT_EQ(parsed.commands[1].kind, ScriptCommand::Kind::KeyUp);
+  rt.AddSystem<InputScriptSystem>(-200, std::move(parsed.commands), "k.txt");
+  int rightFrames = 0, escapes = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    rt.Step();
+    if (stick->Horizontal() == 1.0f) ++rightFrames;
+    escapes += Input::GetEscapeDown();
+  }
+  // Held from the first frame to the one at a quarter second (60 frames a second).
+  EXPECT_GE(rightFrames, 14);
+  EXPECT_LE(rightFrames, 16);
+  EXPECT_EQ(stick->Direction(), (Vector2{0, 0}));
+  EXPECT_EQ(escapes, 1);
+  EXPECT_FALSE(Application::quitRequested());  // quitting on Escape is the app loop's
+}
+
 TEST(InputScript, MalformedLinesAreNamedWithTheirLineNumber) {
   struct Case {
     const char* source;
@@ -151,6 +222,8 @@ TEST(InputScript, MalformedLinesAreNamedWithTheirLineNumber) {
       {"1 up now\n", "s.txt:1: up takes nothing after it"},
       {"1 key\n", "s.txt:1: key needs a key name"},
       {"1 key A B\n", "s.txt:1: key takes one key name"},
+      {"1 keydown\n", "s.txt:1: keydown needs a key name"},
+      {"1 keyup A B\n", "s.txt:1: keyup takes one key name"},
       {"1 click\n", "s.txt:1: click needs an object path"},
       {"1 screenshot\n", "s.txt:1: screenshot needs a file name"},
       {"-1 quit\n", "s.txt:1: \"-1\" is not a time"},
