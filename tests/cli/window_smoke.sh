@@ -114,3 +114,18 @@ assert len(colours) > 500, "too few colours: a blank or broken picture"
 assert water / total > 0.25, "the water's blue is missing"
 assert text / total > 0.005, "no pale text pixels found"
 PY
+status=$?
+[ $status -eq 0 ] || exit $status
+
+# Escape closes the window like its close button: status 0, and the snapshot and the picture
+# of the last frame are still written. The script has no quit: only Escape ends the run before
+# the timeout.
+printf '0.3 key Escape\n' >"$work/escape.txt"
+timeout 30 "${run[@]}" "$game" --showcase gallery --data-dir "$work/data" --script "$work/escape.txt" \
+  --dump-state "$work/escape.json" --screenshot "$work/escape.png" >"$work/escape-out.txt" 2>&1
+status=$?
+if [ $status -ne 0 ] || [ ! -s "$work/escape.json" ] || [ ! -s "$work/escape.png" ]; then
+  echo "Escape in a window gave status $status (snapshot and picture must be written):"
+  cat "$work/escape-out.txt"
+  exit 1
+fi
