@@ -17,6 +17,8 @@
 //
 // BM_EventInvoke/N against BM_FunctionLoop/N: an Event<> with N listeners invoked, against a
 // plain vector of the same N std::function listeners called in a loop (per invocation).
+// BM_EventInvokeOwned/N and BM_EventInvokeBound/N: the same with each listener tied to an owner
+// object, or bound to a component's member function.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -274,6 +276,33 @@ static void BM_EventInvoke(benchmark::State& state) {
   benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_EventInvoke)->Arg(8)->Arg(64);
+
+static void BM_EventInvokeOwned(benchmark::State& state) {
+  Runtime rt;
+  GameObject* owner = GameObject::Create("Owner");
+  Event<> ev;
+  int hits = 0;
+  for (int64_t i = 0; i < state.range(0); ++i) ev.Subscribe(owner, [&hits] { ++hits; });
+  for (auto _ : state) {
+    ev.Invoke();
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_EventInvokeOwned)->Arg(8)->Arg(64);
+
+static void BM_EventInvokeBound(benchmark::State& state) {
+  Runtime rt;
+  auto* ticker = GameObject::Create("Ticker")->AddComponent<Ticker>();
+  Event<> ev;
+  for (int64_t i = 0; i < state.range(0); ++i) ev.Bind(ticker, &Ticker::Update);
+  for (auto _ : state) {
+    ev.Invoke();
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(ticker->value);
+}
+BENCHMARK(BM_EventInvokeBound)->Arg(8)->Arg(64);
 
 static void BM_FunctionLoop(benchmark::State& state) {
   std::vector<std::function<void()>> listeners;
