@@ -110,21 +110,11 @@ class Event {
     Entry* const entries = st.entries.data();
     const size_t count = st.entries.size();
     ++st.invoking;
-    for (size_t i = 0; i < count; ++i) {
-      Entry& e = entries[i];
-      if (e.kind == Kind::Plain) {
-        e.listener(args...);
-        continue;
-      }
-      if (e.kind == Kind::Removed) continue;
-      Object* target = e.target.RawTarget();
-      if (!target) {
-        e.kind = Kind::Removed;
-        st.settle = true;
-      } else if (e.kind == Kind::Owned) {
-        e.listener(args...);
-      } else {
-        e.bound(target, args...);
+    for (Entry* e = entries; e != entries + count; ++e) {
+      if (e->kind == Kind::Plain) [[likely]] {
+        e->listener(args...);
+      } else if (e->kind != Kind::Removed) {
+        CallGuarded(st, *e, args...);
       }
     }
     if (--st.invoking > 0 || !st.settle) return;
@@ -161,9 +151,9 @@ class Event {
   using BoundCall = std::function<void(Object*, Args...)>;
 
   struct Entry {
+    Listener listener;       // Plain and Owned
     Kind kind = Kind::Plain;  // Removed: unsubscribed, or its owner or target is gone
     int id = 0;
-    Listener listener;       // Plain and Owned
     BoundCall bound;         // Bound: calls the method on the target
     detail::RefBase target;  // Owned: the owner; Bound: the target
 
@@ -181,6 +171,19 @@ class Event {
     bool settle = false;
     bool orphaned = false;
   };
+
+  // An owned listener or a binding: called only while its object lives, dropped after.
+  static void CallGuarded(State& st, Entry& e, Args... args) {
+    Object* target = e.target.RawTarget();
+    if (!target) {
+      e.kind = Kind::Removed;
+      st.settle = true;
+    } else if (e.kind == Kind::Owned) {
+      e.listener(args...);
+    } else {
+      e.bound(target, args...);
+    }
+  }
 
   // Lets go of the lists; one being invoked is left to its outermost invocation to free.
   void Drop() {
