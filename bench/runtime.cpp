@@ -14,13 +14,20 @@
 // BM_GetComponentMany against BM_TypedPointerMany: a component looked up on each of 64 objects
 // against the same component read from a plain array of typed pointers (per item).
 // BM_GetComponentManyAlternating: two classes in turn, so no lookup finds the last answer.
+//
+// BM_EventInvoke/N against BM_FunctionLoop/N: an Event<> with N listeners invoked, against a
+// plain vector of the same N std::function listeners called in a loop (per invocation).
+// BM_EventInvokeOwned/N and BM_EventInvokeBound/N: the same with each listener tied to an owner
+// object, or bound to a component's member function.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "content/look/AnimalModels.h"
 #include "platform/core/CoroutineScheduler.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -255,5 +262,58 @@ static void BM_FreeHalfPlain(benchmark::State& state) {
   state.counters["partsFreed"] = static_cast<double>(partsPerAnimal) * ((n + 1) / 2);
 }
 BENCHMARK(BM_FreeHalfPlain)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// ---- events ----
+
+static void BM_EventInvoke(benchmark::State& state) {
+  Event<> ev;
+  int hits = 0;
+  for (int64_t i = 0; i < state.range(0); ++i) ev.Subscribe([&hits] { ++hits; });
+  for (auto _ : state) {
+    ev.Invoke();
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_EventInvoke)->Arg(8)->Arg(64);
+
+static void BM_EventInvokeOwned(benchmark::State& state) {
+  Runtime rt;
+  GameObject* owner = GameObject::Create("Owner");
+  Event<> ev;
+  int hits = 0;
+  for (int64_t i = 0; i < state.range(0); ++i) ev.Subscribe(owner, [&hits] { ++hits; });
+  for (auto _ : state) {
+    ev.Invoke();
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_EventInvokeOwned)->Arg(8)->Arg(64);
+
+static void BM_EventInvokeBound(benchmark::State& state) {
+  Runtime rt;
+  auto* ticker = GameObject::Create("Ticker")->AddComponent<Ticker>();
+  Event<> ev;
+  for (int64_t i = 0; i < state.range(0); ++i) ev.Bind(ticker, &Ticker::Update);
+  for (auto _ : state) {
+    ev.Invoke();
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(ticker->value);
+}
+BENCHMARK(BM_EventInvokeBound)->Arg(8)->Arg(64);
+
+static void BM_FunctionLoop(benchmark::State& state) {
+  std::vector<std::function<void()>> listeners;
+  int hits = 0;
+  for (int64_t i = 0; i < state.range(0); ++i) listeners.emplace_back([&hits] { ++hits; });
+  for (auto _ : state) {
+    for (const auto& f : listeners) f();
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_FunctionLoop)->Arg(8)->Arg(64);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // Templates and deep copies: inner references follow the copy, outer ones stay.
 #include <gtest/gtest.h>
 
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -106,4 +107,47 @@ TEST(InstantiateTest, ReferencesCopiedByAssignmentAreRepointedToo) {
   tpl->AddComponent<Assigning>()->target = child;
   GameObject* copy = Instantiate(tpl);
   EXPECT_EQ(copy->GetComponent<Assigning>()->target.get(), copy->transform()->Find("Child")->gameObject());
+}
+
+namespace {
+struct Tally : Component {
+  int hits = 0;
+  void Hit() { ++hits; }
+};
+struct Clicker : Component {
+  Event<> onClick;
+};
+}  // namespace
+
+TEST(InstantiateTest, CopiedEventsKeepBindingsRepointedAndDropFunctions) {
+  Runtime rt;
+  Tally* world = GameObject::Create("World")->AddComponent<Tally>();
+  GameObject* tpl = Templates::Create("Button");
+  Tally* inner = GameObject::Create("Sound", tpl->transform())->AddComponent<Tally>();
+  auto* clicker = tpl->AddComponent<Clicker>();
+  int functions = 0;
+  clicker->onClick.Subscribe([&] { ++functions; });
+  clicker->onClick.Subscribe(world, [&] { ++functions; });
+  clicker->onClick.Bind(inner, &Tally::Hit);
+  clicker->onClick.Bind(world, &Tally::Hit);
+
+  GameObject* copy = Instantiate(tpl);
+  Clicker* cc = copy->GetComponent<Clicker>();
+  Tally* copiedInner = copy->transform()->GetChild(0)->gameObject()->GetComponent<Tally>();
+  ASSERT_NE(cc, nullptr);
+  ASSERT_NE(copiedInner, nullptr);
+  EXPECT_EQ(cc->onClick.listenerCount(), 2);
+  cc->onClick.Invoke();
+  EXPECT_EQ(copiedInner->hits, 1) << "the binding inside the template follows the copy";
+  EXPECT_EQ(inner->hits, 0);
+  EXPECT_EQ(world->hits, 1) << "the binding outside the template stays";
+  EXPECT_EQ(functions, 0);
+
+  // A copy of the copy follows it again; the template keeps all four listeners.
+  GameObject* second = Instantiate(copy);
+  second->GetComponent<Clicker>()->onClick.Invoke();
+  EXPECT_EQ(second->transform()->GetChild(0)->gameObject()->GetComponent<Tally>()->hits, 2);  // 1 copied
+  EXPECT_EQ(copiedInner->hits, 1);
+  EXPECT_EQ(world->hits, 2);
+  EXPECT_EQ(clicker->onClick.listenerCount(), 4);
 }

@@ -1,4 +1,5 @@
-// Multicast events: order, unsubscribe (also from inside an invocation) and the copy rules.
+// Multicast events: order, unsubscribe (also from inside an invocation), listeners tied to an
+// owner, scene bindings and the copy rules.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -100,4 +101,93 @@ TEST(EventTest, CopiesKeepListenersButInstantiatedCopiesStartEmpty) {
   cn->onHit.Invoke(100);
   EXPECT_EQ(sum, 6);
   EXPECT_EQ(n->onHit.listenerCount(), 1);
+}
+
+namespace {
+struct Counter : Component {
+  int hits = 0;
+  int sum = 0;
+  void Hit() { ++hits; }
+  void Add(int n) { sum += n; }
+};
+}  // namespace
+
+TEST(EventTest, OwnedListenersAndBindingsStopWithTheirObject) {
+  Runtime rt;
+  Event<int> ev;
+  std::vector<std::string> calls;
+  GameObject* owner = GameObject::Create("Owner");
+  Counter* target = GameObject::Create("Target")->AddComponent<Counter>();
+  ev.Subscribe([&](int) { calls.push_back("plain"); });
+  ev.Subscribe(owner, [&](int) { calls.push_back("owned"); });
+  EXPECT_GT(ev.Bind(Ref<Counter>(target), &Counter::Add), 0);
+  ev.Subscribe([&](int) { calls.push_back("last"); });
+  EXPECT_EQ(ev.Subscribe(nullptr, [&](int) { calls.push_back("no owner"); }), 0);
+  EXPECT_EQ(ev.Bind(Ref<Counter>(), &Counter::Add), 0);
+  EXPECT_EQ(ev.listenerCount(), 4);
+  ev.Invoke(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"plain", "owned", "last"}));
+  EXPECT_EQ(target->sum, 3);
+  Event<int> copy = ev;  // a plain copy keeps owned listeners and bindings too
+  copy.Invoke(1);
+  EXPECT_EQ(calls.size(), 6u);
+  EXPECT_EQ(target->sum, 4);
+
+  DestroyImmediate(owner);
+  DestroyImmediate(target->gameObject());
+  EXPECT_EQ(ev.listenerCount(), 2);
+  calls.clear();
+  ev.Invoke(4);  // neither the owned listener nor the binding runs, and both are dropped
+  EXPECT_EQ(calls, (std::vector<std::string>{"plain", "last"}));
+  EXPECT_EQ(ev.listenerCount(), 2);
+  EXPECT_EQ(copy.listenerCount(), 2);
+
+  // An owner destroyed by an earlier listener of the same invocation: the later one is skipped.
+  Event<> chain;
+  GameObject* panel = GameObject::Create("Panel");
+  int ranOwned = 0;
+  chain.Subscribe([&] { DestroyImmediate(panel); });
+  chain.Subscribe(panel, [&] { ++ranOwned; });
+  Counter* self = GameObject::Create("Self")->AddComponent<Counter>();
+  chain.Bind(self, &Counter::Hit);
+  chain.Invoke();
+  chain.Invoke();
+  EXPECT_EQ(ranOwned, 0);
+  EXPECT_EQ(self->hits, 2);
+  EXPECT_EQ(chain.listenerCount(), 2);
+}
+
+TEST(EventTest, EventReplacedOrRemovedFromDuringInvokeFinishesSafely) {
+  // Reassigned from inside: the running invocation finishes on the old listeners, the new
+  // ones are left as assigned.
+  Event<> ev;
+  Event<> replacement;
+  std::vector<std::string> calls;
+  replacement.Subscribe([&] { calls.push_back("new"); });
+  ev.Subscribe([&] { calls.push_back("a"); ev = replacement; });
+  ev.Subscribe([&] { calls.push_back("b"); });
+  ev.Invoke();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
+  calls.clear();
+  ev.Invoke();
+  EXPECT_EQ(calls, (std::vector<std::string>{"new"}));
+
+  // Added and removed in the same invocation, and a nested invocation: the late one never
+  // runs, the nested call runs the others once more.
+  Event<> nested;
+  int outer = 0, inner = 0, late = 0, depth = 0;
+  nested.Subscribe([&] {
+    ++outer;
+    if (depth++ == 0) {
+      const int id = nested.Subscribe([&] { ++late; });
+      nested.Invoke();
+      nested.Unsubscribe(id);
+    }
+  });
+  nested.Subscribe([&] { ++inner; });
+  nested.Invoke();
+  EXPECT_EQ(outer, 2);
+  EXPECT_EQ(inner, 2);
+  EXPECT_EQ(late, 0);
+  EXPECT_EQ(nested.listenerCount(), 2);
 }
