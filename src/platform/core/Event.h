@@ -109,7 +109,16 @@ class Event {
     State& st = *state_;
     Entry* const entries = st.entries.data();
     const size_t count = st.entries.size();
-    ++st.invoking;
+    // Ends the invocation even when a listener throws, so the lists settle and are freed.
+    struct Invoking {
+      State& st;
+      explicit Invoking(State& s) : st(s) { ++st.invoking; }
+      ~Invoking() {
+        if (--st.invoking > 0 || !st.settle) return;
+        if (st.orphaned) delete &st;
+        else Settle(st);
+      }
+    } invoking(st);
     for (Entry* e = entries; e != entries + count; ++e) {
       if (e->kind == Kind::Plain) [[likely]] {
         e->listener(args...);
@@ -117,9 +126,6 @@ class Event {
         CallGuarded(st, *e, args...);
       }
     }
-    if (--st.invoking > 0 || !st.settle) return;
-    if (st.orphaned) delete &st;
-    else Settle(st);
   }
 
   void Clear() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -190,4 +191,26 @@ TEST(EventTest, EventReplacedOrRemovedFromDuringInvokeFinishesSafely) {
   EXPECT_EQ(inner, 2);
   EXPECT_EQ(late, 0);
   EXPECT_EQ(nested.listenerCount(), 2);
+}
+
+// A listener that throws ends the invocation all the same: a removal it made settles, and the
+// next invocation calls what is subscribed.
+TEST(EventTest, ListenerThatThrowsLeavesTheEventWorking) {
+  platform::Event<> event;
+  int calls = 0;
+  int second = 0;
+  second = event.Subscribe([&] { ++calls; });
+  event.Subscribe([&] {
+    event.Unsubscribe(second);
+    throw std::runtime_error("listener failed");
+  });
+  EXPECT_THROW(event.Invoke(), std::runtime_error);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(event.listenerCount(), 1);
+  event.Clear();
+  int after = 0;
+  event.Subscribe([&] { ++after; });
+  event.Invoke();
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(event.listenerCount(), 1);
 }
