@@ -24,10 +24,8 @@
 // "perAnimal" (seconds per animal per frame) and "matrices".
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -46,21 +44,11 @@
 #include "platform/render/Screen.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/ui/UISystem.h"
+#include "support/CountingAllocator.h"
 
 using namespace platform;
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Out of line, so the compiler pairs no inlined call with the wrong release.
-__attribute__((noinline)) void* operator new(size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }
+using counting::g_allocations;
 
 namespace {
 
