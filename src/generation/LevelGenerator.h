@@ -1,6 +1,9 @@
 #pragma once
 // Populates a level. It fetches the current level record, builds the two animal hand-out
-// lists from the level's species flags and has the map generator lay out the islands.
+// lists from the level's species flags, has the map generator lay out the islands and places
+// the animals: the starting species on the main island, rescue animals on saving islands and
+// then neutral islands, the enemies spread over the enemy islands, and the boss. During play it
+// is the factory of every new animal.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,8 @@
 
 namespace game {
 
+class BaseAnimal;
+class IslandPiece;
 class MapGenerator;
 
 class LevelGenerator : public platform::Component {
@@ -20,6 +25,8 @@ class LevelGenerator : public platform::Component {
 
   std::shared_ptr<LevelData> levelData;
   platform::Ref<MapGenerator> _mapGenerator;
+  platform::Ref<BaseAnimal> _meleeTemplate;  // copied for Melee species
+  platform::Ref<BaseAnimal> _rangeTemplate;  // copied for Range species
   std::shared_ptr<CreatureData> startingAnimalData;
   std::vector<std::shared_ptr<CreatureData>> savingAnimalList;
   std::vector<std::shared_ptr<CreatureData>> enemyAnimalList;
@@ -47,10 +54,33 @@ class LevelGenerator : public platform::Component {
   static std::vector<std::shared_ptr<CreatureData>> BuildAnimalList(const std::vector<LevelData::AnimalList>& list,
                                                                     int amount);
 
+  // The template for the species' attack type with its species record set, or null (with a
+  // warning naming the species) for an attack type no template serves.
+  BaseAnimal* CreateAnimal(const std::shared_ptr<CreatureData>& animalData);
+  // Copies the model template under the animal's spawnTransform on layer 8 and attaches it.
+  void SpawnAnimalObject(BaseAnimal* baseAnimal, platform::GameObject* animal_object);
+  // A rescue animal on `log` (a saving island), or swimming near the main island when null.
+  BaseAnimal* SpawnSavingAnimal(const std::shared_ptr<CreatureData>& creatureData, IslandPiece* log);
+  // A new animal under the main island's spawnParent at `position` (plus a random offset within
+  // 3 units unless isRandomPos). Its side and list membership are the caller's.
+  BaseAnimal* AddNewAnimal(const std::shared_ptr<CreatureData>& animalData, const platform::Vector3& position,
+                           bool isRandomPos);
+  // A point at distance minRadius + |v| x (maxRadius - minRadius) in the direction of v, a
+  // uniform point of the unit disc.
+  static platform::Vector2 RandomPointInAnnulus(float minRadius, float maxRadius);
+
+  // The shares of `enemyAmount` over `islandCount` enemy islands: the base share each, then the
+  // leftover of `listLength` one by one from the first island on.
+  static std::vector<int> EnemyShares(int enemyAmount, int listLength, int islandCount);
+
   void WriteState(platform::Json& out) const override;
 
  private:
   void FailLevelStart(const std::string& reason);
+  void SpawnStartingAnimals();
+  void SpawnRescueAnimals();
+  void SpawnEnemyAnimals();
+  void SpawnBoss();
 };
 
 }  // namespace game

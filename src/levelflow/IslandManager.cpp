@@ -31,3 +31,7 @@ void IslandManager::WriteState(platform::Json& out) const {
 }
 
 }  // namespace game
+
+namespace game {
+void IslandManager::Update() {}
+}  // namespace game

@@ -53,6 +53,13 @@ void WriteObject(const GameObject* go, Json& out) {
 void SetSnapshotSection(const std::string& key, std::function<Json()> writer) { Sections()[key] = std::move(writer); }
 void ClearSnapshotSections() { Sections().clear(); }
 
+Json PathOf(const Object* target) {
+  const GameObject* go = dynamic_cast<const GameObject*>(target);
+  if (!go)
+    if (const auto* c = dynamic_cast<const Component*>(target)) go = c->gameObject();
+  return go ? Json(go->transform()->GetPath()) : Json(nullptr);
+}
+
 Json SceneSnapshot() {
   Json root;
   root["frame"] = Time::frameCount();

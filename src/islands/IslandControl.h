@@ -1,0 +1,99 @@
+#pragma once
+// The player's main island outside battle: the single instance, its state, growth toward the
+// target size, capacity, zoom target, spawn positions, adding animals and steering on and off.
+// The battle side (targets, deaths, after-battle, revival) uses the fields declared here.
+#include <vector>
+
+#include "islands/IslandBase.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/Event.h"
+#include "platform/core/Types.h"
+
+namespace platform {
+class Camera;
+class Rigidbody;
+class SphereCollider;
+class TrailRenderer;
+}  // namespace platform
+
+namespace game {
+
+class BaseAnimal;
+class BattleBoost;
+class CreatureData;
+class FollowCamera;
+class IslandGround;
+class IslandPiece;
+
+class IslandControl : public IslandBase {
+ public:
+  enum class IslandState { Idle = 0, Battle = 1, Breeding = 2 };
+  using OnBattleStartEnd = platform::Event<bool>;
+
+  std::vector<platform::Ref<BaseAnimal>> respawnAnimals;
+  platform::Ref<platform::Transform> inner;
+  platform::Ref<platform::Transform> outer;
+  platform::Ref<platform::Transform> AnimalGroup;
+  platform::Ref<platform::Transform> spawnParent;
+  platform::Ref<platform::Transform> environmentGroup;
+  platform::Ref<platform::Camera> camera;
+  platform::Ref<FollowCamera> followCamera;
+  float zoomRatioPerIsland = 0.0f;
+  float zoomSize = 0.0f;
+  platform::Ref<platform::SphereCollider> _sphereCollider;
+  platform::Ref<platform::Rigidbody> _rigidBody;
+  float _targetSize = 1.0f;
+  platform::Ref<platform::TrailRenderer> island_trail;
+  platform::Ref<IslandGround> _islandGround;
+  platform::Ref<platform::GameObject> coinChestT;
+  OnBattleStartEnd onbattleStartEnd;
+  int maxAnimalAmount = 0;
+  IslandState islandState = IslandState::Idle;
+  static platform::Ref<IslandControl> Instance;
+  float veclocitySize = 0.0f;
+  int growCount = 0;
+  platform::Ref<IslandPiece> targetIsland;  // the current or last opponent island
+  std::vector<platform::Ref<BaseAnimal>> _reviveList;
+  platform::Ref<BattleBoost> _battleBooster;
+  bool isWon = false;
+  platform::Coroutine battleEndCoroutine;
+
+  // During a battle: the opponent island's own animal list (shared, not a copy), else null.
+  std::vector<platform::Ref<BaseAnimal>>* enemies() const;
+
+  int animalsCount() const { return static_cast<int>(animals.size()); }
+  bool isAnimalMax() const { return animalsCount() >= maxAnimalAmount; }
+
+  void SetInitCam();
+  void GetIsland(IslandPiece* islandPiece);
+  void UpdateIslandBorder(float scalePoint);
+  // A random point within 3 x IslandScale of the island's centre, at height 0; null: this island.
+  platform::Vector3 GetSpawnPos(platform::Transform* islandTransform = nullptr) const;
+  void AddAnimal(BaseAnimal* animal);
+  BaseAnimal* GetAdsAnimal(const std::shared_ptr<CreatureData>& animalData, const platform::Vector3& pos);
+  BaseAnimal* ReviveAnimal(BaseAnimal* revivedAnimal, const platform::Vector3& pos);
+  void GrowAdsAnimal();
+  // Removes the first empty (destroyed) entry of `animals`, if any.
+  void CleanAnimalList();
+  void ChangeIslandState(IslandState state) { islandState = state; }
+  bool IsBattle() const { return islandState == IslandState::Battle; }
+  void ToggleController(bool isEnable, float duration);
+  platform::Coroutine OnToggleController(bool isEnable, float duration);
+
+  // The nearest living opponent of `animal` (straight-line; a later one wins only when strictly
+  // nearer), handed to its FindTarget (none when there is none).
+  void FindNewEnemy(BaseAnimal* animal);
+  void FindNewAlly(BaseAnimal* animal);
+  // An animal of a battle died or fell off.
+  void OnAnimalDie(BaseAnimal* animal);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  void WriteState(platform::Json& out) const override;
+
+  static const char* IslandStateName(IslandState s);
+};
+
+}  // namespace game
