@@ -11,6 +11,7 @@
 #include "content/data/DesignDataLoader.h"
 #include "content/islands/IslandTemplates.h"
 #include "content/islands/MainIsland.h"
+#include "content/look/Palette.h"
 #include "content/look/World.h"
 #include "content/ui/Hud.h"
 #include "generation/LevelGenerator.h"
@@ -169,8 +170,9 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   const bool bossLevel = record && record->IsBossLevel();
 
   // Start order is creation order. The camera rig keeps its authored smoothing before the flow
-  // manager swaps in the start screen's; the settings start before the generator, so the camera
-  // size and the starting species are in place when the flow manager prepares the start screen.
+  // manager swaps in the start screen's. The settings start first, then the generator, then the
+  // main island (which then finds its starting animals), then the flow manager, which so sees
+  // the play zoom and the starting species when it prepares the start screen.
   look::BuildSun();
   GameObject* water = look::BuildWater(kWaterSize);
   GameObject* bossWater = look::BuildWater(kWaterSize, true);
@@ -204,6 +206,18 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   mapGenerator->_foodIsland = IslandTemplate(kFoodIslandTemplate);
   mapGenerator->_coinChest = IslandTemplate(kCoinChestTemplate);
 
+  auto* settings = GameObject::Create("GameSettings")->AddComponent<game::GameSettings>();
+  settings->settingsData = data->settingsData;
+  settings->combatSettingsData = data->combatSettingsData;
+
+  auto* levelGenerator = GameObject::Create("LevelGenerator")->AddComponent<game::LevelGenerator>();
+  levelGenerator->_mapGenerator = mapGenerator;
+  if (GameObject* melee = Templates::Find(kMeleeAnimalTemplate))
+    levelGenerator->_meleeTemplate = melee->GetComponent<game::BaseAnimal>();
+  if (GameObject* range = Templates::Find(kRangeAnimalTemplate))
+    levelGenerator->_rangeTemplate = range->GetComponent<game::BaseAnimal>();
+  controller->levelGenerator = levelGenerator;
+
   // The main island starts at the map centre, where the camera's centre point rides on it.
   GameObject* mainObject = platform::Instantiate(Templates::Find(kMainIslandTemplate), platform::Vector3{0.0f},
                                                  platform::Quaternion{1.0f, 0.0f, 0.0f, 0.0f});
@@ -221,19 +235,8 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   const ui::Hud hud = ui::BuildHud(hudDef);
   mover->variableJoystick = hud.joystick;
 
-  auto* settings = GameObject::Create("GameSettings")->AddComponent<game::GameSettings>();
-  settings->settingsData = data->settingsData;
-  settings->combatSettingsData = data->combatSettingsData;
   settings->joystick = mover;
   settings->cam = follow;
-
-  auto* levelGenerator = GameObject::Create("LevelGenerator")->AddComponent<game::LevelGenerator>();
-  levelGenerator->_mapGenerator = mapGenerator;
-  if (GameObject* melee = Templates::Find(kMeleeAnimalTemplate))
-    levelGenerator->_meleeTemplate = melee->GetComponent<game::BaseAnimal>();
-  if (GameObject* range = Templates::Find(kRangeAnimalTemplate))
-    levelGenerator->_rangeTemplate = range->GetComponent<game::BaseAnimal>();
-  controller->levelGenerator = levelGenerator;
 
   auto* edge = GameObject::Create("MapEdge")->AddComponent<MapEdge>();
   edge->map = mapGenerator;
@@ -248,6 +251,14 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   manager->levelGenerator = levelGenerator;
   manager->water = water;
   manager->bossWater = bossWater;
+  using look::GrassColor;
+  using look::IslandLook;
+  manager->allyIslandMaterial = look::SharedMaterial(GrassColor(IslandLook::Main));
+  manager->enemyIslandMateral = look::SharedMaterial(GrassColor(IslandLook::Enemy));
+  manager->bossIslandMateral = look::SharedMaterial(GrassColor(IslandLook::Boss));
+  manager->emptyIslandMateral = look::SharedMaterial(GrassColor(IslandLook::Neutral));
+  manager->fightingIslandMateral = look::SharedMaterial(look::palette::kGrassBattle);
+  manager->bossMat = look::SharedMaterial(look::palette::kBoss);
   manager->mainCanvas = hud.manager;
   manager->startButton = hud.startAnimator;
   if (hud.start) hud.start->onClick.Bind(platform::Ref<game::IslandManager>(manager), &game::IslandManager::OnStartLevel);
