@@ -168,3 +168,22 @@ TEST_F(AnimalAnimation, EatDipsTheHeadFromStandingOrWalkingButNotWhenDead) {
   EXPECT_TRUE(animator->IsInState("Death"));
   DestroyImmediate(m);
 }
+
+TEST_F(AnimalAnimation, BaseBounceIsASquashAndAHopBackToIdle) {
+  GameObject* base = GameObject::Create("Base");
+  auto* a = base->AddComponent<Animator>();
+  a->controller = content::look::BaseController();
+  a->Advance(kStep);
+  EXPECT_TRUE(a->IsInState("Idle"));
+  a->Play("Bounce");
+  Range y, scaleY;
+  for (int i = 0; i < 30; ++i) {
+    a->Advance(kStep);
+    y.Add(base->transform()->localPosition().y);
+    scaleY.Add(base->transform()->localScale().y);
+  }
+  EXPECT_GT(y.hi, 0.25f);
+  EXPECT_LT(scaleY.lo, 0.85f);
+  EXPECT_TRUE(a->IsInState("Idle"));
+  EXPECT_NEAR(base->transform()->localPosition().y, 0.0f, 1e-4f);
+}
