@@ -24,6 +24,7 @@
 #include "levelflow/GameSettings.h"
 #include "levelflow/IslandManager.h"
 #include "levelflow/LevelController.h"
+#include "levelflow/LevelScreens.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -173,6 +174,8 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   // manager swaps in the start screen's. The settings start first, then the generator, then the
   // main island (which then finds its starting animals), then the flow manager, which so sees
   // the play zoom and the starting species when it prepares the start screen.
+  // The level's screens live as long as its scene.
+  game::InstallScreens(std::make_unique<game::LevelScreens>());
   look::BuildSun();
   GameObject* water = look::BuildWater(kWaterSize);
   GameObject* bossWater = look::BuildWater(kWaterSize, true);
