@@ -105,7 +105,7 @@ TEST_P(RescueHandOut, LogsFirstThenNeutralIslandsInListOrderWhileAnimalsLast) {
     if (island->type == IslandBase::IslandType::Saving) {
       ++logs;
       ASSERT_EQ(animals.size(), 1u) << "log " << logs;
-      auto* record = island->gameObject()->GetComponent<game::IslandSave>();
+      auto* record = island->spawnParent->gameObject()->GetComponent<game::IslandSave>();
       ASSERT_NE(record, nullptr);
       EXPECT_EQ(record->CreatureTransform.get(), animals[0]);
       EXPECT_EQ(animals[0]->type, BaseAnimal::Type::Ally);
