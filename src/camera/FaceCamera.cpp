@@ -1,0 +1,17 @@
+#include "camera/FaceCamera.h"
+
+#include "platform/core/Math.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+
+namespace game {
+
+void FaceCamera::LateUpdate() {
+  platform::Camera* cam = platform::Camera::main();
+  if (!cam) return;
+  const platform::Vector3 toCamera = cam->transform()->position() - transform()->position();
+  if (toCamera == platform::Vector3{0.0f}) return;
+  transform()->rotation(platform::math::LookRotation(toCamera));
+}
+
+}  // namespace game
