@@ -11,6 +11,7 @@
 #include "content/data/DesignDataLoader.h"
 #include "content/islands/IslandTemplates.h"
 #include "content/islands/MainIsland.h"
+#include "content/look/Palette.h"
 #include "content/look/World.h"
 #include "content/ui/Hud.h"
 #include "generation/LevelGenerator.h"
@@ -23,6 +24,7 @@
 #include "levelflow/GameSettings.h"
 #include "levelflow/IslandManager.h"
 #include "levelflow/LevelController.h"
+#include "levelflow/LevelScreens.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -56,14 +58,13 @@ game::IslandPiece* IslandTemplate(const char* name) {
   return root ? root->GetComponent<game::IslandPiece>() : nullptr;
 }
 
-// A floating log is itself the rescue record of its stranded animal: its piece becomes an
-// IslandSave with the same set-up.
-void MakeSavingIslandARescueRecord() {
-  GameObject* root = Templates::Find(kSavingIslandTemplate);
-  game::IslandPiece* piece = root ? root->GetComponent<game::IslandPiece>() : nullptr;
-  if (!piece || root->GetComponent<game::IslandSave>()) return;
-  root->AddComponent<game::IslandSave>(*piece);
-  platform::DestroyImmediate(piece);
+// A floating log carries the rescue record of its stranded animal on its animal spot, as a
+// neutral island with an animal does.
+void GiveTheLogARescueRecord() {
+  game::IslandPiece* log = IslandTemplate(kSavingIslandTemplate);
+  if (!log || !log->spawnParent || log->spawnParent->gameObject()->GetComponent<game::IslandSave>()) return;
+  log->spawnParent->gameObject()->tag = "helpCreature";
+  log->spawnParent->gameObject()->AddComponent<game::IslandSave>();
 }
 
 // Islands lie on rings 20 units apart from 20 units out; the main island may sail a little
@@ -136,7 +137,7 @@ bool SetupGameContent(const platform::AppOptions& options, std::string& error) {
 
 void SetupGameContent(const platform::AppOptions&, std::shared_ptr<game::GoogleDataSync> data) {
   BuildIslandTemplates();
-  MakeSavingIslandARescueRecord();
+  GiveTheLogARescueRecord();
   BuildMainIslandTemplate();
   BuildProjectileTemplates(*data);
   BuildAnimalTemplates(*data);
@@ -169,8 +170,11 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   const bool bossLevel = record && record->IsBossLevel();
 
   // Start order is creation order. The camera rig keeps its authored smoothing before the flow
-  // manager swaps in the start screen's; the settings start before the generator, so the camera
-  // size and the starting species are in place when the flow manager prepares the start screen.
+  // manager swaps in the start screen's. The settings start first, then the generator, then the
+  // main island (which then finds its starting animals), then the flow manager, which so sees
+  // the play zoom and the starting species when it prepares the start screen.
+  // The level's screens live as long as its scene.
+  game::InstallScreens(std::make_unique<game::LevelScreens>());
   look::BuildSun();
   GameObject* water = look::BuildWater(kWaterSize);
   GameObject* bossWater = look::BuildWater(kWaterSize, true);
@@ -204,6 +208,18 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   mapGenerator->_foodIsland = IslandTemplate(kFoodIslandTemplate);
   mapGenerator->_coinChest = IslandTemplate(kCoinChestTemplate);
 
+  auto* settings = GameObject::Create("GameSettings")->AddComponent<game::GameSettings>();
+  settings->settingsData = data->settingsData;
+  settings->combatSettingsData = data->combatSettingsData;
+
+  auto* levelGenerator = GameObject::Create("LevelGenerator")->AddComponent<game::LevelGenerator>();
+  levelGenerator->_mapGenerator = mapGenerator;
+  if (GameObject* melee = Templates::Find(kMeleeAnimalTemplate))
+    levelGenerator->_meleeTemplate = melee->GetComponent<game::BaseAnimal>();
+  if (GameObject* range = Templates::Find(kRangeAnimalTemplate))
+    levelGenerator->_rangeTemplate = range->GetComponent<game::BaseAnimal>();
+  controller->levelGenerator = levelGenerator;
+
   // The main island starts at the map centre, where the camera's centre point rides on it.
   GameObject* mainObject = platform::Instantiate(Templates::Find(kMainIslandTemplate), platform::Vector3{0.0f},
                                                  platform::Quaternion{1.0f, 0.0f, 0.0f, 0.0f});
@@ -221,19 +237,8 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   const ui::Hud hud = ui::BuildHud(hudDef);
   mover->variableJoystick = hud.joystick;
 
-  auto* settings = GameObject::Create("GameSettings")->AddComponent<game::GameSettings>();
-  settings->settingsData = data->settingsData;
-  settings->combatSettingsData = data->combatSettingsData;
   settings->joystick = mover;
   settings->cam = follow;
-
-  auto* levelGenerator = GameObject::Create("LevelGenerator")->AddComponent<game::LevelGenerator>();
-  levelGenerator->_mapGenerator = mapGenerator;
-  if (GameObject* melee = Templates::Find(kMeleeAnimalTemplate))
-    levelGenerator->_meleeTemplate = melee->GetComponent<game::BaseAnimal>();
-  if (GameObject* range = Templates::Find(kRangeAnimalTemplate))
-    levelGenerator->_rangeTemplate = range->GetComponent<game::BaseAnimal>();
-  controller->levelGenerator = levelGenerator;
 
   auto* edge = GameObject::Create("MapEdge")->AddComponent<MapEdge>();
   edge->map = mapGenerator;
@@ -248,6 +253,14 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   manager->levelGenerator = levelGenerator;
   manager->water = water;
   manager->bossWater = bossWater;
+  using look::GrassColor;
+  using look::IslandLook;
+  manager->allyIslandMaterial = look::SharedMaterial(GrassColor(IslandLook::Main));
+  manager->enemyIslandMateral = look::SharedMaterial(GrassColor(IslandLook::Enemy));
+  manager->bossIslandMateral = look::SharedMaterial(GrassColor(IslandLook::Boss));
+  manager->emptyIslandMateral = look::SharedMaterial(GrassColor(IslandLook::Neutral));
+  manager->fightingIslandMateral = look::SharedMaterial(look::palette::kGrassBattle);
+  manager->bossMat = look::SharedMaterial(look::palette::kBoss);
   manager->mainCanvas = hud.manager;
   manager->startButton = hud.startAnimator;
   if (hud.start) hud.start->onClick.Bind(platform::Ref<game::IslandManager>(manager), &game::IslandManager::OnStartLevel);
