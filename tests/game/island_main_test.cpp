@@ -65,6 +65,16 @@ TEST(IslandMainTest, AbsorptionGrowsTargetCapacityRadiusAndZoom) {
   s.island->GetIsland(small);
   EXPECT_FLOAT_EQ(follow->TargetZoom, 26.5f);
   EXPECT_EQ(s.island->IslandScale, 1.0f) << "the visible scale has not moved without a frame";
+
+  // Growth is relative to the main island's current size: a piece a quarter its size adds a / 4.
+  IslandScene big(2.0f);
+  big.flow->smallIslandAbsorbSize = 0.4f;
+  big.rt.Step();
+  IslandPiece* quarter = big.Piece(content::kEmptyIslandTemplate, {20, 0, 0});
+  quarter->IslandScale = 0.5f;
+  big.island->GetIsland(quarter);
+  EXPECT_FLOAT_EQ(big.island->_targetSize, 2.1f);
+  EXPECT_EQ(big.island->maxAnimalAmount, 8);
 }
 
 TEST(IslandMainTest, VisibleScaleEasesTowardTargetAndHoldsWhilePaused) {
@@ -231,9 +241,9 @@ TEST(IslandMainTest, MainIslandWiresItsAnimalsAndShowsTheirPower) {
   EXPECT_EQ(a->itsIsland.get(), s.island);
   EXPECT_EQ(s.island->islandPower, 22);
 
-  b->hp = 0;
+  b->hp = 0;  // its power falls to its damage figure, 2
   b->onDamageOrDead.Invoke();
-  EXPECT_EQ(s.island->islandPower, 20);
+  EXPECT_EQ(s.island->islandPower, 17);
 
   platform::Json out;
   s.island->WriteState(out);
