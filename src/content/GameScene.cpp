@@ -24,6 +24,7 @@
 #include "levelflow/GameSettings.h"
 #include "levelflow/IslandManager.h"
 #include "levelflow/LevelController.h"
+#include "levelflow/LevelScreens.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -57,14 +58,13 @@ game::IslandPiece* IslandTemplate(const char* name) {
   return root ? root->GetComponent<game::IslandPiece>() : nullptr;
 }
 
-// A floating log is itself the rescue record of its stranded animal: its piece becomes an
-// IslandSave with the same set-up.
-void MakeSavingIslandARescueRecord() {
-  GameObject* root = Templates::Find(kSavingIslandTemplate);
-  game::IslandPiece* piece = root ? root->GetComponent<game::IslandPiece>() : nullptr;
-  if (!piece || root->GetComponent<game::IslandSave>()) return;
-  root->AddComponent<game::IslandSave>(*piece);
-  platform::DestroyImmediate(piece);
+// A floating log carries the rescue record of its stranded animal on its animal spot, as a
+// neutral island with an animal does.
+void GiveTheLogARescueRecord() {
+  game::IslandPiece* log = IslandTemplate(kSavingIslandTemplate);
+  if (!log || !log->spawnParent || log->spawnParent->gameObject()->GetComponent<game::IslandSave>()) return;
+  log->spawnParent->gameObject()->tag = "helpCreature";
+  log->spawnParent->gameObject()->AddComponent<game::IslandSave>();
 }
 
 // Islands lie on rings 20 units apart from 20 units out; the main island may sail a little
@@ -137,7 +137,7 @@ bool SetupGameContent(const platform::AppOptions& options, std::string& error) {
 
 void SetupGameContent(const platform::AppOptions&, std::shared_ptr<game::GoogleDataSync> data) {
   BuildIslandTemplates();
-  MakeSavingIslandARescueRecord();
+  GiveTheLogARescueRecord();
   BuildMainIslandTemplate();
   BuildProjectileTemplates(*data);
   BuildAnimalTemplates(*data);
@@ -173,6 +173,8 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   // manager swaps in the start screen's. The settings start first, then the generator, then the
   // main island (which then finds its starting animals), then the flow manager, which so sees
   // the play zoom and the starting species when it prepares the start screen.
+  // The level's screens live as long as its scene.
+  game::InstallScreens(std::make_unique<game::LevelScreens>());
   look::BuildSun();
   GameObject* water = look::BuildWater(kWaterSize);
   GameObject* bossWater = look::BuildWater(kWaterSize, true);

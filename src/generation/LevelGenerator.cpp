@@ -55,6 +55,11 @@ BaseAnimal* CopyUnder(const BaseAnimal* templ, platform::Transform* parent) {
   return platform::Instantiate(templ, parent->position(), parent->rotation(), parent);
 }
 
+IslandSave* RescueRecordOn(platform::GameObject* spot) {
+  auto* record = spot->GetComponent<IslandSave>();
+  return record ? record : spot->AddComponent<IslandSave>();
+}
+
 platform::GameObject* FormOf(const NamedRef<platform::GameObject>& form) { return form.target.get(); }
 
 }  // namespace
@@ -136,9 +141,7 @@ void LevelGenerator::SpawnRescueAnimals() {
     SpawnAnimalObject(animal, FormOf(data->allyForm));
     animal->type = BaseAnimal::Type::Ally;
     spawn->gameObject()->tag = "helpCreature";
-    auto* marker = spawn->gameObject()->GetComponent<IslandSave>();
-    if (!marker) marker = spawn->gameObject()->AddComponent<IslandSave>();
-    marker->CreatureTransform = animal;
+    RescueRecordOn(spawn->gameObject())->CreatureTransform = animal;
     animal->ShowEmote_Save(-99.0f);
   }
 }
@@ -239,10 +242,8 @@ BaseAnimal* LevelGenerator::SpawnSavingAnimal(const std::shared_ptr<CreatureData
   SpawnAnimalObject(animal, FormOf(creatureData->allyForm));
   animal->type = BaseAnimal::Type::Ally;
   if (log) {
-    platform::GameObject* spot = log->spawnParent->gameObject();
-    auto* marker = spot->GetComponent<IslandSave>();
-    if (!marker) marker = spot->AddComponent<IslandSave>();
-    marker->CreatureTransform = animal;
+    // The log's own record, on its animal spot (added there when the log was built without).
+    RescueRecordOn(log->spawnParent->gameObject())->CreatureTransform = animal;
   } else {
     animal->gameObject()->tag = "helpCreature";
     animal->Swim();

@@ -26,6 +26,7 @@ UI_PowerPanel* UIManager::AddPowerPanel(platform::GameObject* island, bool isEne
   if (!powerPanelTemplate || !island) return nullptr;
   UI_PowerPanel* panel = platform::Instantiate(powerPanelTemplate.get(), platform::Vector3{0.0f},
                                                platform::Quaternion{1.0f, 0.0f, 0.0f, 0.0f}, powerPanelGroup.get());
+  panel->gameObject()->name = "PowerPanel_" + island->name;  // one path per island in snapshots
   panel->Obj = island->transform();
   if (!panel->worldCamera) panel->worldCamera = worldCamera;
   panel->isEnemy = isEnemy;

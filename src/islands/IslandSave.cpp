@@ -7,7 +7,6 @@
 namespace game {
 
 void IslandSave::WriteState(platform::Json& out) const {
-  IslandPiece::WriteState(out);
   out["CreatureTransform"] = platform::PathOf(CreatureTransform.get());
 }
 

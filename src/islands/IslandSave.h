@@ -11,10 +11,6 @@ class IslandSave : public IslandPiece {
  public:
   platform::Ref<BaseAnimal> CreatureTransform;  // the stranded animal
 
-  IslandSave() = default;
-  // A record that takes over an island piece's set-up (the floating log is one).
-  explicit IslandSave(const IslandPiece& piece) : IslandPiece(piece) {}
-
   void Start() override {}
   void WriteState(platform::Json& out) const override;
 };

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "content/GameScene.h"
+#include "content/islands/IslandTemplates.h"
 #include "content/Scenes.h"
 #include "platform/app/AppOptions.h"
 #include "platform/core/GameObject.h"
@@ -32,6 +33,8 @@ struct ContentOptions {
   std::string script;
   // Records to play instead of the shipped folder (taken over).
   std::shared_ptr<game::GoogleDataSync> records;
+  // A data folder the caller keeps (shared by many runs); empty: a fresh one per fixture.
+  std::filesystem::path dataDir;
   // Runs before content is installed, with the data folder in place (e.g. store keys).
   std::function<void()> beforeInstall;
 };
@@ -42,9 +45,11 @@ class ContentFixture {
 
   explicit ContentFixture(const ContentOptions& o = {}) {
     static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ark_content_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::remove_all(dir_);
+    ownsDir_ = o.dataDir.empty();
+    dir_ = ownsDir_ ? std::filesystem::temp_directory_path() /
+                          ("ark_content_" + std::to_string(::getpid()) + "_" + std::to_string(++serial))
+                    : o.dataDir;
+    if (ownsDir_) std::filesystem::remove_all(dir_);
     platform::DataFolder::SetOverride(dir_.string());
     platform::Application::SetHeadless(true);
     platform::Application::SetDevelopmentBuild(true);
@@ -63,8 +68,9 @@ class ContentFixture {
   }
   ~ContentFixture() {
     runtime_.reset();
+    content::SetIslandDecorator({});
     platform::DataFolder::SetOverride("");
-    std::filesystem::remove_all(dir_);
+    if (ownsDir_) std::filesystem::remove_all(dir_);
   }
   ContentFixture(const ContentFixture&) = delete;
   ContentFixture& operator=(const ContentFixture&) = delete;
@@ -96,6 +102,7 @@ class ContentFixture {
 
  private:
   std::filesystem::path dir_;
+  bool ownsDir_ = true;
   std::unique_ptr<platform::Runtime> runtime_;
   int status_ = -1;
   std::string error_;

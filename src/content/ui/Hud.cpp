@@ -150,7 +150,7 @@ game::UI_PowerPanel* PowerPanelTemplate() {
   panel->powerText = power;
   panel->panelImage = badge;
   panel->_animator = bubble->gameObject()->GetComponent<Animator>();
-  panel->worldHeight = 3.0f;
+  panel->worldHeight = 5.0f;
   return panel;
 }
 
