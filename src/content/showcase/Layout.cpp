@@ -7,6 +7,7 @@
 
 #include "content/GameScene.h"
 #include "content/look/IslandLooks.h"
+#include "camera/FollowCamera.h"
 #include "content/showcase/Showcases.h"
 #include "islands/IslandControl.h"
 #include "islands/IslandPiece.h"
@@ -34,12 +35,14 @@ constexpr float kEnemyWeight = 20.0f;
 class LayoutFramer : public Component {
  public:
   Ref<Camera> camera;
-  Ref<Transform> mainIsland;
   bool done = false;
 
   void Update() override {
     if (done) return;
     done = true;
+    game::IslandControl* main = game::IslandControl::Instance.get();
+    if (!main) return;
+    mainIsland = main->transform();
     std::vector<game::IslandPiece*> pieces;
     if (auto* manager = game::IslandManager::Instance.get())
       for (const auto& group : {manager->_enemyIslandGroup, manager->_islandGroup})
@@ -47,9 +50,12 @@ class LayoutFramer : public Component {
           for (Transform* child : group->transform()->children())
             if (auto* piece = child->gameObject()->GetComponent<game::IslandPiece>()) pieces.push_back(piece);
     Frame(pieces);
+    // Play keeps the framed zoom.
+    if (main->followCamera) main->followCamera->TargetZoom = camera->orthographicSize;
   }
 
  private:
+  Ref<Transform> mainIsland;
 
   // A player's view: the main island large in the middle, sailed to the spot of the map with the
   // richest neighbourhood (an enemy island first, then a neutral one, food and a chest), so the
@@ -118,8 +124,6 @@ void BuildLayout(const AppOptions& options) {
   Camera* cam = BuildGameSceneWithCamera(options);
   auto* framer = GameObject::Create("LayoutFramer")->AddComponent<LayoutFramer>();
   framer->camera = cam;
-  if (game::IslandControl* main = game::IslandControl::Instance.get()) framer->mainIsland = main->transform();
-  else if (GameObject* found = GameObject::Find("MainIsland")) framer->mainIsland = found->transform();
 }
 
 }  // namespace content::showcase
