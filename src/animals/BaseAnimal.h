@@ -9,6 +9,7 @@
 // child and the effect objects below. The species model's first child carries the model
 // animator ("walk", "eat", "Jump", "Death", "Spin/Splash", "Fly", "Swim").
 #include <string>
+#include <vector>
 
 #include "animals/BaseCreature.h"
 #include "platform/core/Event.h"
@@ -19,6 +20,7 @@
 namespace platform {
 class Animator;
 class BoxCollider;
+class MeshRenderer;
 class NavMeshAgent;
 class NavMeshObstacle;
 class ParticleSystem;
@@ -113,18 +115,21 @@ class BaseAnimal : public BaseCreature {
   bool IsMaxSize() const { return size == Size::L; }
   void PassiveGrowth();
 
-  // ---- attacks (the gate and the kind's action) ----
-  virtual void OnAttack();
-  virtual void OnAttackAction() {}
-
   // ---- emotes (through the animal's emote controller) ----
   void ShowEmote_Save(float duration);
   void ShowEmote_Get(float duration);
   void ShowEmote_Alert(float duration);
+  void ShowEmote_Heart(float duration);
+  void ShowEmote_Mate(float duration);
   void HideEmote();
 
+  // Every mesh renderer under a species model's root: our models are rigid part hierarchies,
+  // so "the model's renderer" is all of their parts. Inactive parts (the other forms of the
+  // species) only when asked.
+  static std::vector<platform::MeshRenderer*> ModelRenderers(platform::GameObject* modelRoot,
+                                                              bool includeInactive = false);
+
   void Awake() override;
-  void Start() override;
   void Update() override;
   void OnTriggerEnter(platform::Collider* other) override;
   void OnTriggerExit(platform::Collider* other) override;
@@ -133,12 +138,10 @@ class BaseAnimal : public BaseCreature {
   static const char* TypeName(Type t);
   static const char* StateName(State s);
 
- protected:
-  // The kind's skill sequence (ranged and close-combat animals build their own).
-  virtual platform::Coroutine BuildSkill();
-
  private:
   void SetCollider();
+  // The species model's root: the parent of the active model object; null before set-up.
+  platform::GameObject* ModelRoot() const;
   void AssignContactPoint();
   platform::Coroutine StopMoveRoutine(float time);
   platform::Coroutine ToggleColliderRoutine(bool isActive);

@@ -13,11 +13,7 @@ class MeleeAnimal : public BaseAnimal {
  public:
   platform::Ref<platform::Collider> skillBox;  // off except during a skill's active moment
 
-  void OnAttackAction() override;
   void WriteState(platform::Json& out) const override;
-
- protected:
-  platform::Coroutine BuildSkill() override;  // MeleeSkill
 };
 
 }  // namespace game

@@ -10,12 +10,7 @@ class RangeAnimal : public BaseAnimal {
   bool testDebug = false;
   platform::Ref<platform::Transform> firingPoint;
 
-  void Update() override;
-  void OnAttackAction() override;
   void WriteState(platform::Json& out) const override;
-
- protected:
-  platform::Coroutine BuildSkill() override;  // OwlSkill
 };
 
 }  // namespace game

@@ -1,20 +1,40 @@
 #include "content/GameScene.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "animals/BaseAnimal.h"
 #include "animals/Bullet.h"
+#include "animals/FXManager.h"
+#include "camera/FollowCamera.h"
+#include "content/animals/AnimalTemplates.h"
 #include "content/data/DesignDataLoader.h"
 #include "content/islands/IslandTemplates.h"
+#include "content/islands/MainIsland.h"
+#include "content/look/Palette.h"
 #include "content/look/World.h"
+#include "content/ui/Hud.h"
 #include "generation/LevelGenerator.h"
 #include "generation/MapGenerator.h"
+#include "interface/UIManager.h"
+#include "islands/IslandControl.h"
 #include "islands/IslandPiece.h"
+#include "islands/IslandSave.h"
+#include "islands/JoystickPlayerExample.h"
 #include "levelflow/GameSettings.h"
 #include "levelflow/IslandManager.h"
 #include "levelflow/LevelController.h"
+#include "levelflow/LevelScreens.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Snapshot.h"
 #include "platform/core/Time.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Joystick.h"
 
 namespace content {
 
@@ -38,6 +58,48 @@ game::IslandPiece* IslandTemplate(const char* name) {
   return root ? root->GetComponent<game::IslandPiece>() : nullptr;
 }
 
+// A floating log carries the rescue record of its stranded animal on its animal spot, as a
+// neutral island with an animal does.
+void GiveTheLogARescueRecord() {
+  game::IslandPiece* log = IslandTemplate(kSavingIslandTemplate);
+  if (!log || !log->spawnParent || log->spawnParent->gameObject()->GetComponent<game::IslandSave>()) return;
+  log->spawnParent->gameObject()->tag = "helpCreature";
+  log->spawnParent->gameObject()->AddComponent<game::IslandSave>();
+}
+
+// Islands lie on rings 20 units apart from 20 units out; the main island may sail a little
+// beyond the outermost one.
+constexpr float kOrbitStep = 20.0f;
+constexpr float kMapEdgeMargin = 25.0f;
+
+// Bounds the main island's mover by the map once the generator has laid it out.
+class MapEdge : public platform::Component {
+ public:
+  platform::Ref<game::MapGenerator> map;
+  platform::Ref<game::JoystickPlayerExample> mover;
+
+  void Start() override {
+    if (!map || !mover) return;
+    mover->mapRadius = kOrbitStep * static_cast<float>(game::MapGenerator::OrbitCount(map->mapScale)) + kMapEdgeMargin;
+  }
+};
+
+// The level this load plays: the surviving controller's on a reload; on the first load the one
+// the new controller starts at (the flag in development builds, else saved progress).
+int LevelToPlay(const platform::AppOptions& options, int levelCount) {
+  if (game::LevelController::Instance) return game::LevelController::Instance->currentLevel;
+  int level = 1;
+  if (options.level != 0 && platform::Application::isDevelopmentBuild()) level = options.level;
+  else if (platform::KeyValueStore::HasKey("savedLevel")) level = platform::KeyValueStore::GetInt("savedLevel", 1);
+  return level >= 1 && level <= levelCount ? level : 1;
+}
+
+// Play zoom until the settings record says otherwise, and the camera's angle over the water.
+constexpr float kCameraPitch = 55.0f;
+constexpr float kCameraDistance = 140.0f;
+constexpr float kCameraSmoothTime = 0.3f;
+constexpr float kWaterSize = 400.0f;
+
 }  // namespace
 
 void ResolveDesignReferences(game::GoogleDataSync& data) {
@@ -49,7 +111,20 @@ void ResolveDesignReferences(game::GoogleDataSync& data) {
   }
 }
 
+namespace {
+std::shared_ptr<game::GoogleDataSync>& Preloaded() {
+  static std::shared_ptr<game::GoogleDataSync> data;
+  return data;
+}
+}  // namespace
+
+void PreloadDesignData(std::shared_ptr<game::GoogleDataSync> data) { Preloaded() = std::move(data); }
+
 bool SetupGameContent(const platform::AppOptions& options, std::string& error) {
+  if (auto data = std::exchange(Preloaded(), nullptr)) {
+    SetupGameContent(options, std::move(data));
+    return true;
+  }
   std::string loadError;
   auto data = LoadDesignData(ShippedDataFolder(), loadError);
   if (!data) {
@@ -62,7 +137,10 @@ bool SetupGameContent(const platform::AppOptions& options, std::string& error) {
 
 void SetupGameContent(const platform::AppOptions&, std::shared_ptr<game::GoogleDataSync> data) {
   BuildIslandTemplates();
+  GiveTheLogARescueRecord();
+  BuildMainIslandTemplate();
   BuildProjectileTemplates(*data);
+  BuildAnimalTemplates(*data);
   ResolveDesignReferences(*data);
   SetShippedData(std::move(data));
   platform::SetSnapshotSection("levelData", game::LevelSnapshot);
@@ -87,11 +165,26 @@ void BuildGameScene(const platform::AppOptions& options) { BuildGameSceneWithCam
 platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) {
   auto data = ShippedData();
   if (!data) return nullptr;
+  const int level = LevelToPlay(options, static_cast<int>(data->levelDatas.size()));
+  const auto record = data->levelDatas.empty() ? nullptr : data->levelDatas[static_cast<size_t>(level - 1)];
+  const bool bossLevel = record && record->IsBossLevel();
 
-  // Light, water and a camera that looks down on the whole map from above its centre.
+  // Start order is creation order. The camera rig keeps its authored smoothing before the flow
+  // manager swaps in the start screen's. The settings start first, then the generator, then the
+  // main island (which then finds its starting animals), then the flow manager, which so sees
+  // the play zoom and the starting species when it prepares the start screen.
+  // The level's screens live as long as its scene.
+  game::InstallScreens(std::make_unique<game::LevelScreens>());
   look::BuildSun();
-  look::BuildWater(400.0f);
-  platform::Camera* camera = look::BuildCameraRig(40.0f, 55.0f, 140.0f);
+  GameObject* water = look::BuildWater(kWaterSize);
+  GameObject* bossWater = look::BuildWater(kWaterSize, true);
+  bossWater->name = "BossWater";
+  platform::Camera* camera = look::BuildCameraRig(20.0f, kCameraPitch, kCameraDistance);
+  auto* follow = camera->transform()->parent()->gameObject()->AddComponent<game::FollowCamera>();
+  follow->camera = camera;
+  follow->SmoothTime = kCameraSmoothTime;
+
+  GameObject::Create("FXManager")->AddComponent<game::FXManager>();
 
   auto* controller = GameObject::Create("LevelController")->AddComponent<game::LevelController>();
   controller->levelList = data->levelDatas;
@@ -101,10 +194,6 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
     controller->useSavedLevel = false;
     controller->startAtLevel = options.level;
   }
-
-  auto* settings = GameObject::Create("GameSettings")->AddComponent<game::GameSettings>();
-  settings->settingsData = data->settingsData;
-  settings->combatSettingsData = data->combatSettingsData;
 
   GameObject* world = GameObject::Create("World");
   GameObject* map = GameObject::Create("Map", world->transform());
@@ -119,15 +208,64 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   mapGenerator->_foodIsland = IslandTemplate(kFoodIslandTemplate);
   mapGenerator->_coinChest = IslandTemplate(kCoinChestTemplate);
 
+  auto* settings = GameObject::Create("GameSettings")->AddComponent<game::GameSettings>();
+  settings->settingsData = data->settingsData;
+  settings->combatSettingsData = data->combatSettingsData;
+
   auto* levelGenerator = GameObject::Create("LevelGenerator")->AddComponent<game::LevelGenerator>();
   levelGenerator->_mapGenerator = mapGenerator;
+  if (GameObject* melee = Templates::Find(kMeleeAnimalTemplate))
+    levelGenerator->_meleeTemplate = melee->GetComponent<game::BaseAnimal>();
+  if (GameObject* range = Templates::Find(kRangeAnimalTemplate))
+    levelGenerator->_rangeTemplate = range->GetComponent<game::BaseAnimal>();
   controller->levelGenerator = levelGenerator;
 
+  // The main island starts at the map centre, where the camera's centre point rides on it.
+  GameObject* mainObject = platform::Instantiate(Templates::Find(kMainIslandTemplate), platform::Vector3{0.0f},
+                                                 platform::Quaternion{1.0f, 0.0f, 0.0f, 0.0f});
+  mainObject->name = kMainIslandTemplate;
+  auto* mainIsland = mainObject->GetComponent<game::IslandControl>();
+  auto* mover = mainObject->GetComponent<game::JoystickPlayerExample>();
+  mainIsland->camera = camera;
+  mainIsland->followCamera = follow;
+  follow->_centerPoint = mainObject->transform()->Find("CenterPoint");
+
+  ui::HudDef hudDef;
+  hudDef.level = level;
+  hudDef.isBossLevel = bossLevel;
+  hudDef.worldCamera = camera;
+  const ui::Hud hud = ui::BuildHud(hudDef);
+  mover->variableJoystick = hud.joystick;
+
+  settings->joystick = mover;
+  settings->cam = follow;
+
+  auto* edge = GameObject::Create("MapEdge")->AddComponent<MapEdge>();
+  edge->map = mapGenerator;
+  edge->mover = mover;
+
   auto* manager = GameObject::Create("IslandManager")->AddComponent<game::IslandManager>();
+  manager->mainIsland = mainIsland;
+  manager->joystick = mover;
   manager->_enemyIslandGroup = enemyGroup;
   manager->_islandGroup = islandGroup;
   manager->_levelGenerator = levelGenerator;
   manager->levelGenerator = levelGenerator;
+  manager->water = water;
+  manager->bossWater = bossWater;
+  using look::GrassColor;
+  using look::IslandLook;
+  manager->allyIslandMaterial = look::SharedMaterial(GrassColor(IslandLook::Main));
+  manager->enemyIslandMateral = look::SharedMaterial(GrassColor(IslandLook::Enemy));
+  manager->bossIslandMateral = look::SharedMaterial(GrassColor(IslandLook::Boss));
+  manager->emptyIslandMateral = look::SharedMaterial(GrassColor(IslandLook::Neutral));
+  manager->fightingIslandMateral = look::SharedMaterial(look::palette::kGrassBattle);
+  manager->bossMat = look::SharedMaterial(look::palette::kBoss);
+  manager->mainCanvas = hud.manager;
+  manager->startButton = hud.startAnimator;
+  if (hud.start) hud.start->onClick.Bind(platform::Ref<game::IslandManager>(manager), &game::IslandManager::OnStartLevel);
+
+  platform::NavMesh::EnsureBuilt();
   return camera;
 }
 

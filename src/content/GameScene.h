@@ -13,6 +13,9 @@ namespace content {
 // Setup step: loads the shipped records, builds the island and projectile templates and
 // resolves the records' named references. False with `error` naming file, record and field.
 bool SetupGameContent(const platform::AppOptions& options, std::string& error);
+// Records the next SetupGameContent(options, error) takes instead of reading the shipped folder
+// (a test that sets up many runs reads them once); used once.
+void PreloadDesignData(std::shared_ptr<game::GoogleDataSync> data);
 // The same with records loaded before (LoadDesignData), which it takes over.
 void SetupGameContent(const platform::AppOptions& options, std::shared_ptr<game::GoogleDataSync> data);
 

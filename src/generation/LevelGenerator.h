@@ -81,6 +81,8 @@ class LevelGenerator : public platform::Component {
   void SpawnRescueAnimals();
   void SpawnEnemyAnimals();
   void SpawnBoss();
+  // One enemy-side animal of `data` at a random spot of `island`, facing the map centre.
+  BaseAnimal* SpawnEnemy(const std::shared_ptr<CreatureData>& data, IslandPiece* island);
 };
 
 }  // namespace game

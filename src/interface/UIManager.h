@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Types.h"
 
 namespace platform {
 class Camera;
@@ -26,6 +27,8 @@ class UIManager : public platform::Component {
   platform::Ref<UI_PowerPanel> powerPanelTemplate;    // copied for each island
   platform::Ref<platform::Camera> worldCamera;
   bool isBossLevel = false;
+  platform::Color _allyColor{0.16f, 0.59f, 1.0f, 1.0f};
+  platform::Color _enemyColor{0.94f, 0.24f, 0.27f, 1.0f};
 
   void SetEnemyIslandAmount(const std::string& amountText);
   void ShowEnemyInfo(bool show);

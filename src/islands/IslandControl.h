@@ -84,8 +84,6 @@ class IslandControl : public IslandBase {
   // nearer), handed to its FindTarget (none when there is none).
   void FindNewEnemy(BaseAnimal* animal);
   void FindNewAlly(BaseAnimal* animal);
-  // An animal of a battle died or fell off.
-  void OnAnimalDie(BaseAnimal* animal);
 
   void Awake() override;
   void Start() override;

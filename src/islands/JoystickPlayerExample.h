@@ -18,6 +18,9 @@ class JoystickPlayerExample : public platform::Component {
   platform::Ref<platform::Rigidbody> rb;
   bool m_isControllable = true;
   float touchTime = 0.0f;
+  // The island's centre stays within this distance of the map centre (the world origin); 0: no
+  // limit. Set by the scene from the map's size.
+  float mapRadius = 0.0f;
 
   bool isControllable() const { return m_isControllable; }
   // Switching steering off keeps a quarter of the body's velocity.
@@ -25,6 +28,9 @@ class JoystickPlayerExample : public platform::Component {
 
   void Update() override;
   void WriteState(platform::Json& out) const override;
+
+ private:
+  bool reachedEdge_ = false;  // the edge note is written once
 };
 
 }  // namespace game

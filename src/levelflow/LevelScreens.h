@@ -50,7 +50,8 @@ class LevelScreens {
   virtual void StartAdsCallbacks() {}
   virtual bool IsAdsReady() const { return false; }
   virtual void ShowInterstitial() {}
-  // The two extra animals earned by a rewarded ad on the last level.
+  // One extra animal of the starting species (a reward; the bonus earned on the last level
+  // grants it twice).
   virtual void AddAdsAnimals();
 
   // Progress map.

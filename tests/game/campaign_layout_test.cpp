@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+
 #include "animals/Bullet.h"
 #include "content/GameScene.h"
 #include "content/data/DesignDataLoader.h"
@@ -20,7 +21,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Snapshot.h"
 #include "platform/core/Time.h"
-#include "platform/storage/DataFolder.h"
+#include "support/ContentFixture.h"
 
 namespace {
 // A layout under the address sanitizer costs many times more; there fewer seeds still walk
@@ -37,38 +38,31 @@ class CampaignLayoutTest : public ::testing::Test {
   static void SetUpTestSuite() { records_ = content::LoadDesignData(content::ShippedDataFolder(), loadError_); }
   static void TearDownTestSuite() { records_.reset(); }
 
-  void SetUp() override {
-    ASSERT_NE(records_, nullptr) << loadError_;
-    dir_ = std::filesystem::temp_directory_path() / ("ark_campaign_" + std::to_string(::getpid()));
-    platform::DataFolder::SetOverride(dir_.string());
-    platform::Application::SetDevelopmentBuild(true);
-    // The game's island looks: spacing is measured to every part of an island, decorations
-    // included, so a layout without them is not the one players get.
-    content::look::InstallIslandLooks();
-  }
-  void TearDown() override {
-    content::SetIslandDecorator({});
-    platform::DataFolder::SetOverride("");
-    std::filesystem::remove_all(dir_);
+  void SetUp() override { ASSERT_NE(records_, nullptr) << loadError_; }
+  void TearDown() override { std::filesystem::remove_all(DataDir()); }
+
+  // One data folder for the many layouts of a test.
+  static std::filesystem::path DataDir() {
+    return std::filesystem::temp_directory_path() / ("ark_campaign_" + std::to_string(::getpid()));
   }
 
-  // Lays out `level` with `seed` in a fresh runtime; returns the "Cannot place island" count.
+  // Lays out `level` with `seed` in the game as the app installs it; returns the "Cannot place
+  // island" count.
   static int LayOut(int level, uint32_t seed, platform::Json* snapshot = nullptr) {
-    platform::Runtime rt;
-    platform::AppOptions options;
-    options.level = level;
-    content::SetupGameContent(options, content::CopyDesignData(*records_));
-    platform::Random::InitState(seed);
+    testing_support::ContentOptions o;
+    o.level = level;
+    o.seed = seed;
+    o.records = content::CopyDesignData(*records_);
+    o.dataDir = DataDir();
+    testing_support::ContentFixture game(o);
+    EXPECT_EQ(game.status(), 0) << game.error();
     platform::LogCapture log;
-    platform::SceneManager::SetSceneBuilder([options] { content::BuildGameScene(options); });
-    platform::SceneManager::LoadFirstScene();
-    rt.Step();
+    game.Step();
     EXPECT_EQ(platform::Application::failure(), "") << "level " << level;
     if (snapshot) *snapshot = platform::SceneSnapshot();
     return log.Count(platform::LogLevel::Warning, "Cannot place island");
   }
 
-  std::filesystem::path dir_;
   static std::shared_ptr<game::GoogleDataSync> records_;
   static std::string loadError_;
 };

@@ -1,7 +1,10 @@
 #include "content/islands/IslandTemplates.h"
 
+#include "content/look/IslandLooks.h"
 #include "islands/IslandPiece.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace content {
 
@@ -23,6 +26,8 @@ GameObject* BuildIsland(const char* name, IslandBase::IslandType type, const cha
   piece->outer = GameObject::Create("Outer", root->transform())->transform();
   GameObject* spawn = GameObject::Create("SpawnParent", root->transform());
   piece->spawnParent = spawn->transform();
+  // The piece's trigger sphere, sized by the piece when it starts.
+  piece->_sphereCollider = root->AddComponent<platform::SphereCollider>(platform::SphereColliderDef{.isTrigger = true});
   return root;
 }
 }  // namespace
@@ -39,6 +44,17 @@ void BuildIslandTemplates() {
   GameObject* coin = BuildIsland(kCoinChestTemplate, Type::Coin, "IslandPiece");
   GameObject::Create("CoinChest", coin->transform());
   GameObject* enemy = BuildIsland(kEnemyIslandTemplate, Type::Enemy, "EnemyIsland");
+  {
+    auto* piece = enemy->GetComponent<game::IslandPiece>();
+    // The animals on it count this as their island's area; it grows with the ground disc.
+    GameObject* area = GameObject::Create("IslandArea", piece->inner.get());
+    area->tag = "IslandArea";
+    area->AddComponent<platform::SphereCollider>(
+        platform::SphereColliderDef{.radius = look::kIslandLookRadius, .isTrigger = true});
+    // Enemy islands wander, so they leave a wake.
+    piece->island_trail = GameObject::Create("Wake", enemy->transform())->AddComponent<platform::TrailRenderer>();
+    piece->island_trail->startColor = platform::Color{1.0f, 1.0f, 1.0f, 0.3f};
+  }
 
   if (const IslandDecorator& decorate = Decorator()) {
     decorate(neutral, Type::Piece);

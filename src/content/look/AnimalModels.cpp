@@ -10,6 +10,7 @@
 #include "content/look/ModelKit.h"
 #include "content/look/Palette.h"
 #include "platform/core/Log.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/render/LODGroup.h"
 #include "platform/render/Renderer.h"
 
@@ -23,16 +24,47 @@ using V = Vector3;
 // Parts smaller than this (largest extent, model units) are left out of the far model.
 constexpr float kFarMinPart = 0.1f;
 
+// "Leg_L" for the limb on the -x side, "Leg_R" for the +x side.
+std::string SideName(const char* limb, float side) { return std::string(limb) + (side < 0.0f ? "_L" : "_R"); }
+
+// A limb of the close model: its own mesh on a pivot at the hip (or shoulder), so clips can
+// swing it. The far model keeps its limbs merged and still.
+struct Limb {
+  std::string name;
+  V hip;
+  PartList parts;
+};
+
+struct Limbs {
+  std::vector<Limb> list;
+  int current = -1;  // the limb parts go to, or -1 for the body
+};
+
 struct Kit {
   PartList* parts;
   Team team;
+  Limbs* limbs;
   // A part on "Body" in both models, or only in the close one when it is small.
   void part(const char* name, Shape s, const Color& c, V pos, V scale, V euler = V{0.0f}) const {
     const float size = std::max({scale.x, scale.y, scale.z});
-    parts->Add(name, s, c, pos, scale, euler, size >= kFarMinPart ? PartList::kBoth : PartList::kClose);
+    part(name, s, c, pos, scale, euler, size >= kFarMinPart ? PartList::kBoth : PartList::kClose);
   }
   void part(const char* name, Shape s, const Color& c, V pos, V scale, V euler, uint8_t levels) const {
-    parts->Add(name, s, c, pos, scale, euler, levels);
+    if (limbs->current < 0) {
+      parts->Add(name, s, c, pos, scale, euler, levels);
+      return;
+    }
+    Limb& limb = limbs->list[static_cast<size_t>(limbs->current)];
+    if (levels & PartList::kClose) limb.parts.Add(name, s, c, pos - limb.hip, scale, euler, PartList::kClose);
+    if (levels & PartList::kFar) parts->Add(name, s, c, pos, scale, euler, PartList::kFar);
+  }
+  // The parts `build` adds (in model coordinates) make the limb `name`, pivoting at `hip`.
+  template <class F>
+  void limb(const std::string& name, V hip, F&& build) const {
+    limbs->list.push_back(Limb{name, hip, {}});
+    limbs->current = static_cast<int>(limbs->list.size()) - 1;
+    build();
+    limbs->current = -1;
   }
   // Eyes at +-x; the pupils look forward. Enemy eyes get a red glint. Far away an eye is one dark
   // dot: the face still reads, for a fraction of the triangles.
@@ -77,10 +109,13 @@ struct Kit {
              const Color& hoof = Color{-1.0f}) const {
     for (float sx : {-1.0f, 1.0f})
       for (float z : {zFront, zBack}) {
-        part("Leg", Shape::Cylinder, c, {sx * x, height * 0.5f, z}, {thick, height, thick});
-        if (hoof.r >= 0.0f)
-          part("Hoof", Shape::Cylinder, hoof, {sx * x, height * 0.08f, z}, {thick * 1.1f, height * 0.16f, thick * 1.1f}, V{0.0f},
-               PartList::kClose);
+        const std::string name = std::string(z == zFront ? "Leg_F" : "Leg_B") + (sx < 0.0f ? "L" : "R");
+        limb(name, {sx * x, height, z}, [&] {
+          part("Leg", Shape::Cylinder, c, {sx * x, height * 0.5f, z}, {thick, height, thick});
+          if (hoof.r >= 0.0f)
+            part("Hoof", Shape::Cylinder, hoof, {sx * x, height * 0.08f, z}, {thick * 1.1f, height * 0.16f, thick * 1.1f},
+                 V{0.0f}, PartList::kClose);
+        });
       }
   }
   // Rings around an ellipsoid body (stripes), sized to its cross-section at each z.
@@ -105,10 +140,11 @@ void Chicken(const Kit& k) {
   for (int i = 0; i < 3; ++i) k.part("Comb", Shape::Sphere, p::kRed, {0, 0.88f + (i == 1 ? 0.03f : 0.0f), 0.12f + 0.07f * i}, V{0.1f});
   k.part("Beak", Shape::Cone, p::kBeak, {0, 0.67f, 0.39f}, {0.11f, 0.16f, 0.11f}, {90, 0, 0});
   k.part("Wattle", Shape::Sphere, p::kRed, {0, 0.58f, 0.34f}, {0.06f, 0.11f, 0.06f});
-  for (float s : {-1.0f, 1.0f}) {
-    k.part("Leg", Shape::Cylinder, p::kOrange, {s * 0.1f, 0.1f, 0.0f}, {0.05f, 0.2f, 0.05f});
-    k.part("Foot", Shape::Box, p::kOrange, {s * 0.1f, 0.01f, 0.05f}, {0.1f, 0.02f, 0.14f});
-  }
+  for (float s : {-1.0f, 1.0f})
+    k.limb(SideName("Leg", s), {s * 0.1f, 0.2f, 0.0f}, [&] {
+      k.part("Leg", Shape::Cylinder, p::kOrange, {s * 0.1f, 0.1f, 0.0f}, {0.05f, 0.2f, 0.05f});
+      k.part("Foot", Shape::Box, p::kOrange, {s * 0.1f, 0.01f, 0.05f}, {0.1f, 0.02f, 0.14f});
+    });
   k.eyes(0.1f, 0.74f, 0.31f, 0.08f);
   k.collar(0.56f, 0.15f, 0.14f, -20.0f);
 }
@@ -271,9 +307,14 @@ void Gorilla(const Kit& k) {
   k.part("Face", Shape::Sphere, p::kGrey, {0, 1.16f, 0.3f}, {0.34f, 0.3f, 0.16f});
   k.part("BrowRidge", Shape::Box, p::kBlack, {0, 1.31f, 0.3f}, {0.38f, 0.08f, 0.1f});
   for (float s : {-1.0f, 1.0f}) {
-    k.part("Arm", Shape::Capsule, p::kBlack, {s * 0.5f, 0.56f, 0.16f}, {0.22f, 0.9f, 0.22f}, {0, 0, s * 10});
-    k.part("Hand", Shape::Sphere, p::kGreyDark, {s * 0.56f, 0.12f, 0.2f}, V{0.22f});
-    k.part("Leg", Shape::Capsule, p::kBlack, {s * 0.2f, 0.22f, -0.06f}, {0.24f, 0.44f, 0.24f});
+    // The gorilla knuckle-walks: its arms swing like front legs.
+    k.limb(SideName("Arm", s), {s * 0.44f, 0.96f, 0.16f}, [&] {
+      k.part("Arm", Shape::Capsule, p::kBlack, {s * 0.5f, 0.56f, 0.16f}, {0.22f, 0.9f, 0.22f}, {0, 0, s * 10});
+      k.part("Hand", Shape::Sphere, p::kGreyDark, {s * 0.56f, 0.12f, 0.2f}, V{0.22f});
+    });
+    k.limb(SideName("Leg", s), {s * 0.2f, 0.4f, -0.06f}, [&] {
+      k.part("Leg", Shape::Capsule, p::kBlack, {s * 0.2f, 0.22f, -0.06f}, {0.24f, 0.44f, 0.24f});
+    });
   }
   k.eyes(0.08f, 1.21f, 0.37f, 0.065f);
   k.collar(0.98f, 0.18f, 0.26f, 0.0f);
@@ -289,7 +330,8 @@ void Owl(const Kit& k) {
     k.part("Pupil", Shape::Sphere, p::kPupil, {s * 0.13f, 0.86f, 0.27f}, {0.09f, 0.09f, 0.03f});
     k.part("Tuft", Shape::Cone, p::kBrownDark, {s * 0.18f, 1.08f, 0.0f}, {0.1f, 0.22f, 0.08f}, {0, 0, s * -18});
     k.part("Wing", Shape::Sphere, p::kBrown, {s * 0.28f, 0.45f, -0.02f}, {0.13f, 0.52f, 0.36f});
-    k.part("Foot", Shape::Sphere, p::kBeak, {s * 0.1f, 0.05f, 0.08f}, {0.1f, 0.06f, 0.12f});
+    k.limb(SideName("Leg", s), {s * 0.1f, 0.1f, 0.06f},
+           [&] { k.part("Foot", Shape::Sphere, p::kBeak, {s * 0.1f, 0.05f, 0.08f}, {0.1f, 0.06f, 0.12f}); });
     if (k.team == Team::Enemy)
       k.part("Brow", Shape::Box, p::kBlack, {s * 0.13f, 1.0f, 0.26f}, {0.2f, 0.04f, 0.04f}, {0, 0, s * 25});
   }
@@ -371,9 +413,11 @@ void Ostrich(const Kit& k) {
   k.part("TailPuff", Shape::Sphere, p::kWhite, {0, 0.96f, -0.36f}, {0.42f, 0.3f, 0.22f});
   for (float s : {-1.0f, 1.0f}) {
     k.part("WingTip", Shape::Sphere, p::kWhite, {s * 0.3f, 0.84f, -0.12f}, {0.1f, 0.2f, 0.36f});
-    k.part("Thigh", Shape::Sphere, p::kPink, {s * 0.14f, 0.62f, 0.0f}, {0.17f, 0.26f, 0.17f});
-    k.part("Leg", Shape::Cylinder, p::kPinkDark, {s * 0.14f, 0.27f, 0.02f}, {0.06f, 0.52f, 0.06f});
-    k.part("Foot", Shape::Box, p::kPinkDark, {s * 0.14f, 0.02f, 0.08f}, {0.1f, 0.04f, 0.18f});
+    k.limb(SideName("Leg", s), {s * 0.14f, 0.72f, 0.0f}, [&] {
+      k.part("Thigh", Shape::Sphere, p::kPink, {s * 0.14f, 0.62f, 0.0f}, {0.17f, 0.26f, 0.17f});
+      k.part("Leg", Shape::Cylinder, p::kPinkDark, {s * 0.14f, 0.27f, 0.02f}, {0.06f, 0.52f, 0.06f});
+      k.part("Foot", Shape::Box, p::kPinkDark, {s * 0.14f, 0.02f, 0.08f}, {0.1f, 0.04f, 0.18f});
+    });
   }
   k.part("Neck", Shape::Cylinder, p::kPink, {0, 1.32f, 0.22f}, {0.09f, 0.72f, 0.09f}, {10, 0, 0});
   k.part("Head", Shape::Sphere, p::kGreyLight, {0, 1.68f, 0.28f}, V{0.18f});
@@ -392,11 +436,15 @@ void Flamingo(const Kit& k) {
   k.part("Beak", Shape::Cone, p::kWhite, {0, 1.56f, 0.42f}, {0.065f, 0.17f, 0.065f}, {125, 0, 0});
   k.part("BeakTip", Shape::Sphere, p::kBlack, {0, 1.5f, 0.47f}, V{0.05f});
   // One leg stands, the other is folded up: the flamingo pose.
-  k.part("Leg", Shape::Cylinder, p::kPinkDark, {0.05f, 0.4f, 0.0f}, {0.035f, 0.82f, 0.035f});
-  k.part("Knee", Shape::Sphere, p::kPinkDark, {-0.05f, 0.6f, 0.0f}, V{0.06f});
-  k.part("LegUp", Shape::Cylinder, p::kPinkDark, {-0.05f, 0.74f, 0.0f}, {0.035f, 0.3f, 0.035f});
-  k.part("Shin", Shape::Cylinder, p::kPinkDark, {-0.05f, 0.6f, -0.12f}, {0.03f, 0.26f, 0.03f}, {90, 0, 0});
-  k.part("Foot", Shape::Box, p::kPinkDark, {0.05f, 0.01f, 0.05f}, {0.09f, 0.02f, 0.14f});
+  k.limb("Leg_R", {0.05f, 0.82f, 0.0f}, [&] {
+    k.part("Leg", Shape::Cylinder, p::kPinkDark, {0.05f, 0.4f, 0.0f}, {0.035f, 0.82f, 0.035f});
+    k.part("Foot", Shape::Box, p::kPinkDark, {0.05f, 0.01f, 0.05f}, {0.09f, 0.02f, 0.14f});
+  });
+  k.limb("Leg_L", {-0.05f, 0.86f, 0.0f}, [&] {
+    k.part("Knee", Shape::Sphere, p::kPinkDark, {-0.05f, 0.6f, 0.0f}, V{0.06f});
+    k.part("LegUp", Shape::Cylinder, p::kPinkDark, {-0.05f, 0.74f, 0.0f}, {0.035f, 0.3f, 0.035f});
+    k.part("Shin", Shape::Cylinder, p::kPinkDark, {-0.05f, 0.6f, -0.12f}, {0.03f, 0.26f, 0.03f}, {90, 0, 0});
+  });
   k.eyes(0.055f, 1.65f, 0.35f, 0.05f);
   k.collar(1.3f, 0.22f, 0.07f, -20.0f);
 }
@@ -412,7 +460,8 @@ void Hornbill(const Kit& k) {
   for (float s : {-1.0f, 1.0f}) {
     k.part("Wing", Shape::Sphere, p::kBlack, {s * 0.2f, 0.48f, -0.04f}, {0.1f, 0.3f, 0.46f});
     k.part("WingBar", Shape::Sphere, p::kWhite, {s * 0.22f, 0.42f, -0.18f}, {0.06f, 0.1f, 0.2f});
-    k.part("Leg", Shape::Cylinder, p::kGreyDark, {s * 0.1f, 0.12f, 0.0f}, {0.05f, 0.24f, 0.05f});
+    k.limb(SideName("Leg", s), {s * 0.1f, 0.24f, 0.0f},
+           [&] { k.part("Leg", Shape::Cylinder, p::kGreyDark, {s * 0.1f, 0.12f, 0.0f}, {0.05f, 0.24f, 0.05f}); });
   }
   k.eyes(0.1f, 0.8f, 0.3f, 0.07f);
   k.collar(0.6f, 0.16f, 0.15f, -15.0f);
@@ -461,8 +510,15 @@ bool HasSpeciesModel(const std::string& species) { return Builders().count(speci
 
 namespace {
 
+struct LimbMesh {
+  std::string name;
+  Vector3 hip;
+  platform::MeshPtr mesh;
+};
+
 struct ModelMeshes {
   platform::MeshPtr close, far;
+  std::vector<LimbMesh> limbs;
 };
 
 // The merged meshes of a species and side, built once and shared by every copy of the model.
@@ -471,11 +527,15 @@ const ModelMeshes& MeshesOf(const std::string& species, Team team) {
   auto [it, added] = cache.try_emplace({species, team});
   if (!added) return it->second;
   PartList parts;
-  Kit kit{&parts, team};
+  Limbs limbs;
+  Kit kit{&parts, team, &limbs};
   auto builder = Builders().find(species);
   (builder != Builders().end() ? builder->second : Pig)(kit);
   const std::string name = species + (team == Team::Ally ? "_Ally" : "_Enemy");
-  it->second = {parts.Merge(Detail::Close, name), parts.Merge(Detail::Far, name + "_Far")};
+  it->second.close = parts.Merge(Detail::Close, name);
+  it->second.far = parts.Merge(Detail::Far, name + "_Far");
+  for (const Limb& limb : limbs.list)
+    it->second.limbs.push_back({limb.name, limb.hip, limb.parts.Merge(Detail::Close, name + "_" + limb.name)});
   return it->second;
 }
 
@@ -489,17 +549,30 @@ platform::MeshRenderer* ModelRenderer(GameObject* go, platform::MeshPtr mesh) {
 }  // namespace
 
 GameObject* BuildSpeciesModel(const std::string& species, Team team, Transform* parent) {
+  GameObject* root = GameObject::Create(species + (team == Team::Ally ? "_Ally" : "_Enemy"), parent);
+  BuildSpeciesModelOn(root, species, team);
+  return root;
+}
+
+void BuildSpeciesModelOn(GameObject* root, const std::string& species, Team team) {
   if (!HasSpeciesModel(species)) platform::Log::Warning("no model for the species \"" + species + "\"; using a plain creature");
   const ModelMeshes& meshes = MeshesOf(species, team);
-  GameObject* root = GameObject::Create(species + (team == Team::Ally ? "_Ally" : "_Enemy"), parent);
-  platform::MeshRenderer* close = ModelRenderer(Pivot(root->transform(), "Body", Vector3{0.0f})->gameObject(), meshes.close);
+  Transform* body = Pivot(root->transform(), "Body", Vector3{0.0f});
+  platform::MeshRenderer* close = ModelRenderer(body->gameObject(), meshes.close);
   platform::MeshRenderer* far = ModelRenderer(Pivot(root->transform(), "Far", Vector3{0.0f})->gameObject(), meshes.far);
+  platform::LOD near{kFarModelScreenHeight, {close}};
+  for (const LimbMesh& limb : meshes.limbs)
+    near.renderers.push_back(ModelRenderer(Pivot(body, limb.name, limb.hip)->gameObject(), limb.mesh));
   auto* lod = root->AddComponent<platform::LODGroup>();
   lod->size = 1.0f;  // the models' unit, whatever the species: a herd switches at one zoom
-  lod->lods = {platform::LOD{kFarModelScreenHeight, {close}}, platform::LOD{0.0f, {far}}};
+  lod->lods = {std::move(near), platform::LOD{0.0f, {far}}};
   auto* shadow = root->AddComponent<platform::BlobShadow>();
   shadow->radius = ShadowRadius(species);
-  return root;
+}
+
+const std::vector<std::string>& LimbNames() {
+  static const std::vector<std::string> names = {"Leg_FL", "Leg_FR", "Leg_BL", "Leg_BR", "Leg_L", "Leg_R", "Arm_L", "Arm_R"};
+  return names;
 }
 
 platform::AnimatorControllerPtr AnimalController() {
@@ -529,6 +602,222 @@ platform::AnimatorControllerPtr AnimalController() {
     return ctl;
   }();
   return c;
+}
+
+namespace {
+
+using platform::AnimationClip;
+using platform::AnimationClipPtr;
+using platform::TrackProperty;
+
+constexpr float kTau = 6.2831853f;
+constexpr float kPi = 3.14159265f;
+
+// Limbs that step together: the front-left and back-right legs with the right leg of a biped
+// and the left arm of a knuckle-walker; the others step half a stride later.
+bool LeadsTheStride(const std::string& limb) {
+  return limb == "Leg_FL" || limb == "Leg_BR" || limb == "Leg_R" || limb == "Arm_L";
+}
+bool IsFrontLimb(const std::string& limb) { return limb == "Leg_FL" || limb == "Leg_FR" || limb.rfind("Arm", 0) == 0; }
+
+float Ease(float k) {
+  k = std::clamp(k, 0.0f, 1.0f);
+  return k * k * (3.0f - 2.0f * k);
+}
+
+AnimationClipPtr NewClip(const char* name, float length, bool loop) {
+  auto c = std::make_shared<AnimationClip>();
+  c->name = name;
+  c->length = length;
+  c->loop = loop;
+  return c;
+}
+
+// Every limb swings about its hip by `degrees(time, leads)`.
+template <class F>
+void SwingLimbs(AnimationClip& clip, F degrees) {
+  for (const std::string& limb : LimbNames()) {
+    const bool leads = LeadsTheStride(limb), front = IsFrontLimb(limb);
+    clip.Add(TrackProperty::Rotation, limb).fn = [=](float t) { return Vector3{degrees(t, leads, front), 0.0f, 0.0f}; };
+  }
+}
+
+AnimationClipPtr IdleClip() {
+  auto c = NewClip("Idle", 1.6f, true);
+  c->Add(TrackProperty::Scale).fn = [](float t) {
+    const float k = 0.015f * (1.0f - std::cos(kTau * t / 1.6f));
+    return Vector3{1.0f + k * 0.5f, 1.0f + k, 1.0f + k * 0.5f};
+  };
+  return c;
+}
+
+// Legs swing 32 degrees either way in alternate pairs; the body bobs at every step and rolls.
+AnimationClipPtr WalkClip() {
+  constexpr float stride = 0.5f;
+  auto c = NewClip("walk", stride, true);
+  c->Add(TrackProperty::Position).fn = [](float t) {
+    return Vector3{0.0f, 0.03f * (1.0f - std::cos(2.0f * kTau * t / stride)), 0.0f};
+  };
+  c->Add(TrackProperty::Rotation).fn = [](float t) { return Vector3{0.0f, 0.0f, 3.0f * std::sin(kTau * t / stride)}; };
+  SwingLimbs(*c, [](float t, bool leads, bool) { return (leads ? 32.0f : -32.0f) * std::sin(kTau * t / stride); });
+  return c;
+}
+
+// The head goes down to the food: the whole body pitches forward and back while the legs stay
+// upright.
+AnimationClipPtr EatClip() {
+  constexpr float length = 0.45f;
+  auto c = NewClip("eat", length, false);
+  auto dip = [](float t) { return 20.0f * std::sin(kPi * std::clamp(t / length, 0.0f, 1.0f)); };
+  c->Add(TrackProperty::Rotation).fn = [=](float t) { return Vector3{dip(t), 0.0f, 0.0f}; };
+  SwingLimbs(*c, [=](float t, bool, bool) { return -dip(t); });
+  return c;
+}
+
+// How high in the air a hop is at `u` (0..1 of the clip): on the ground up to `takeOff`,
+// a half sine up to `landing`, on the ground after.
+float Airborne(float u, float takeOff, float landing) {
+  return u <= takeOff || u >= landing ? 0.0f : std::sin(kPi * (u - takeOff) / (landing - takeOff));
+}
+
+// Moves the clip's object in a hop of `height`: a crouch before take-off, a stretch in the air,
+// a squash on landing; width makes up for height, so the volume stays.
+void SquashHop(AnimationClip& clip, float height, float takeOff, float landing) {
+  const float length = clip.length;
+  clip.Add(TrackProperty::Position).fn = [=](float t) {
+    return Vector3{0.0f, height * Airborne(t / length, takeOff, landing), 0.0f};
+  };
+  clip.Add(TrackProperty::Scale).fn = [=](float t) {
+    const float u = std::clamp(t / length, 0.0f, 1.0f);
+    float sy = 1.0f + 0.12f * Airborne(u, takeOff, landing);
+    if (u < takeOff) sy = 1.0f - 0.22f * std::sin(kPi * u / takeOff);
+    if (u > landing) sy = 1.0f - 0.18f * std::sin(kPi * (u - landing) / (1.0f - landing));
+    const float sxz = 1.0f + (1.0f - sy) * 0.5f;
+    return Vector3{sxz, sy, sxz};
+  };
+}
+
+// A hop of 0.6; the front legs reach forward and the back ones kick back while airborne.
+AnimationClipPtr JumpClip() {
+  constexpr float length = 0.6f;
+  auto c = NewClip("Jump", length, false);
+  SquashHop(*c, 0.6f, 0.2f, 0.85f);
+  SwingLimbs(*c, [=](float t, bool, bool front) { return (front ? -35.0f : 35.0f) * Airborne(t / length, 0.2f, 0.85f); });
+  return c;
+}
+
+// Rolls over onto its side with a little lift, legs stiff and splayed, and stays there.
+AnimationClipPtr DeathClip() {
+  constexpr float length = 0.8f;
+  auto c = NewClip("Death", length, false);
+  c->Add(TrackProperty::Position).fn = [](float t) {
+    const float u = std::clamp(t / length, 0.0f, 1.0f);
+    return Vector3{0.0f, 0.25f * std::sin(kPi * u), 0.0f};
+  };
+  c->Add(TrackProperty::Rotation).fn = [](float t) { return Vector3{0.0f, 0.0f, 90.0f * Ease(t / length)}; };
+  SwingLimbs(*c, [](float t, bool leads, bool) { return (leads ? 25.0f : -25.0f) * Ease(t / length); });
+  return c;
+}
+
+// Thrown off the island: two turns while tipping over and sinking.
+AnimationClipPtr SpinSplashClip() {
+  constexpr float length = 1.2f;
+  auto c = NewClip("Spin/Splash", length, false);
+  c->Add(TrackProperty::Rotation).fn = [](float t) {
+    const float k = Ease(t / length);
+    return Vector3{35.0f * k, 720.0f * k, 0.0f};
+  };
+  c->Add(TrackProperty::Position).fn = [](float t) { return Vector3{0.0f, -0.8f * Ease((t / length - 0.4f) / 0.6f), 0.0f}; };
+  SwingLimbs(*c, [](float t, bool leads, bool) { return (leads ? 40.0f : -40.0f) * std::sin(3.0f * kTau * t / length); });
+  return c;
+}
+
+// Lifted off the ground, hovering with the legs dangling.
+AnimationClipPtr FlyClip() {
+  constexpr float period = 0.8f;
+  auto c = NewClip("Fly", period, true);
+  c->Add(TrackProperty::Position).fn = [](float t) { return Vector3{0.0f, 0.6f + 0.08f * std::sin(kTau * t / period), 0.0f}; };
+  SwingLimbs(*c, [](float t, bool leads, bool) { return (leads ? 10.0f : -10.0f) * std::sin(kTau * t / period); });
+  return c;
+}
+
+// Low in the water, bobbing and rocking, with quick paddling strokes.
+AnimationClipPtr SwimClip() {
+  constexpr float period = 1.2f;
+  auto c = NewClip("Swim", period, true);
+  c->Add(TrackProperty::Position).fn = [](float t) {
+    return Vector3{0.0f, kSwimDepth + 0.06f * std::sin(kTau * t / period), 0.0f};
+  };
+  c->Add(TrackProperty::Rotation).fn = [](float t) { return Vector3{5.0f * std::sin(kTau * t / period), 0.0f, 0.0f}; };
+  SwingLimbs(*c, [](float t, bool leads, bool) { return (leads ? 40.0f : -40.0f) * std::sin(2.0f * kTau * t / period); });
+  return c;
+}
+
+// A squash and a short hop of the whole animal, then back to standing.
+AnimationClipPtr BounceClip() {
+  auto c = NewClip("Bounce", 0.35f, false);
+  SquashHop(*c, 0.35f, 0.3f, 1.0f);
+  return c;
+}
+
+platform::AnimatorCondition When(const char* parameter, platform::AnimatorCondition::Mode mode) { return {parameter, mode}; }
+
+}  // namespace
+
+platform::AnimatorControllerPtr ModelController() {
+  static platform::AnimatorControllerPtr c = [] {
+    using platform::AnimatorCondition;
+    using Mode = AnimatorCondition::Mode;
+    auto ctl = std::make_shared<platform::AnimatorController>();
+    ctl->name = "AnimalModel";
+    ctl->AddState("Idle", IdleClip());
+    ctl->AddState("walk", WalkClip());
+    ctl->AddState("eat", EatClip());
+    ctl->AddState("Jump", JumpClip());
+    ctl->AddState("Death", DeathClip());
+    ctl->AddState("Spin/Splash", SpinSplashClip());
+    ctl->AddState("Fly", FlyClip());
+    ctl->AddState("Swim", SwimClip());
+    ctl->defaultState = "Idle";
+    ctl->AddBool("walk");
+    ctl->AddTrigger("eat");
+    // A swimming or lifted animal that is set walking again is back on the ground.
+    for (const char* from : {"Idle", "Swim", "Fly"})
+      ctl->AddTransition(from, "walk").conditions = {When("walk", Mode::If)};
+    ctl->AddTransition("walk", "Idle").conditions = {When("walk", Mode::IfNot)};
+    // Dead or falling animals do not eat: only standing and walking ones take the trigger.
+    for (const char* from : {"Idle", "walk"}) ctl->AddTransition(from, "eat").conditions = {When("eat", Mode::Trigger)};
+    for (const char* from : {"eat", "Jump"}) ctl->AddTransition(from, "Idle").hasExitTime = true;
+    return ctl;
+  }();
+  return c;
+}
+
+platform::AnimatorControllerPtr BaseController() {
+  static platform::AnimatorControllerPtr c = [] {
+    auto ctl = std::make_shared<platform::AnimatorController>();
+    ctl->name = "AnimalBase";
+    ctl->AddState("Idle", platform::clips::Idle());
+    ctl->AddState("Bounce", BounceClip());
+    ctl->defaultState = "Idle";
+    ctl->AddTransition("Bounce", "Idle").hasExitTime = true;
+    return ctl;
+  }();
+  return c;
+}
+
+void MakeAnimalModel(GameObject* root) {
+  const platform::Bounds b = ModelBounds(root);
+  const Vector3 size = b.size();
+  // Along the longer of height and length; a long animal lies in its capsule.
+  platform::CapsuleColliderDef def;
+  def.center = b.center() - root->transform()->position();
+  def.direction = size.z > size.y ? 2 : 1;
+  def.radius = 0.5f * std::min(size.x, def.direction == 2 ? size.y : size.z);
+  def.height = std::max(def.direction == 2 ? size.z : size.y, def.radius * 2.0f);
+  root->AddComponent<platform::CapsuleCollider>(def);
+  Transform* body = root->transform()->Find("Body");
+  body->gameObject()->AddComponent<platform::Animator>()->controller = ModelController();
 }
 
 }  // namespace content::look

@@ -1,5 +1,5 @@
 // The gallery: every species, ally and enemy side by side on little islands, each pair labelled
-// with its name, seen from the game's camera angle.
+// with its name, seen from the game's camera angle; the allies walk on the spot.
 #include <cmath>
 
 #include "content/look/Palette.h"
@@ -55,12 +55,13 @@ void BuildGallery(const AppOptions&) {
     DressIsland(isle, def);
     for (Team team : {Team::Ally, Team::Enemy}) {
       GameObject* m = BuildSpeciesModel(names[i], team, isle->transform());
+      MakeAnimalModel(m);
       float big = names[i] == "Elephant" || names[i] == "Rhino" || names[i] == "Buffalo" ? 0.75f : 1.0f;
       m->transform()->localScale(Vector3{big * 1.25f});
       m->transform()->localPosition({team == Team::Ally ? -0.9f : 0.9f, 0.27f, 0.2f});
       m->transform()->localRotation(math::Euler(0.0f, team == Team::Ally ? 215.0f : 145.0f, 0.0f));
-      auto* anim = m->AddComponent<Animator>();
-      anim->controller = AnimalController();
+      // Allies walk on the spot, enemies stand: both the stride and the rest pose show.
+      m->transform()->Find("Body")->GetComponent<Animator>()->SetBool("walk", team == Team::Ally);
     }
     // The label sits under the island, where the camera shows it.
     Vector3 screen = cam->WorldToScreenPoint(centre + Vector3{0.0f, 0.0f, -2.45f});

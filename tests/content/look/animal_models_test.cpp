@@ -41,6 +41,19 @@ Drawn Count(const LODGroup* lod) {
 
 const char* SideName(Team t) { return t == Team::Ally ? "ally" : "enemy"; }
 
+// The close model: the body's merged mesh and one mesh per limb below it.
+struct CloseModel {
+  int triangles = 0, renderers = 0;
+};
+CloseModel CloseModelOf(const GameObject* m) {
+  CloseModel c;
+  for (const MeshRenderer* r : m->transform()->Find("Body")->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+    c.triangles += r->mesh->triangleCount();
+    ++c.renderers;
+  }
+  return c;
+}
+
 std::set<std::tuple<int, int, int>> ColoursOf(const Mesh& mesh) {
   std::set<std::tuple<int, int, int>> out;
   for (const Vertex& v : mesh.vertices)
@@ -81,8 +94,10 @@ TEST_F(AnimalModels, EverySpeciesKeepsToTheBudgetCloseAndFar) {
       EXPECT_LE(close.triangles, kCloseBudget);
       EXPECT_LE(far.triangles, kFarBudget);
       EXPECT_LT(far.triangles * 2, close.triangles);
-      // One renderer a level: the parts are merged.
-      EXPECT_EQ(close.instances, 1);
+      // The parts are merged: one renderer far, and close one for the body and one a limb.
+      const CloseModel parts = CloseModelOf(m);
+      EXPECT_EQ(close.instances, parts.renderers);
+      EXPECT_EQ(close.triangles, parts.triangles);
       EXPECT_EQ(far.instances, 1);
       // The far model keeps the silhouette (legs, tails, necks and horns reach as far) and the
       // colour of the side's collar.
@@ -117,7 +132,8 @@ TEST_F(AnimalModels, TheFarModelShowsOnceTheCameraZoomsOut) {
   const Case cases[] = {{27.0f, 2.0f, 0}, {34.0f, 2.5f, 0}, {45.0f, 2.5f, 0}, {55.0f, 2.5f, 1}, {40.0f, 1.0f, 1}};
   for (const std::string& species : SpeciesNames()) {
     GameObject* tpl = BuildSpeciesModel(species, Team::Enemy);
-    const int closeTriangles = tpl->transform()->Find("Body")->GetComponent<MeshRenderer>()->mesh->triangleCount();
+    const CloseModel close = CloseModelOf(tpl);
+    const int closeTriangles = close.triangles;
     const int farTriangles = tpl->transform()->Find("Far")->GetComponent<MeshRenderer>()->mesh->triangleCount();
     // A copy's group lists the copy's own renderers.
     GameObject* m = Instantiate(tpl);
@@ -129,14 +145,14 @@ TEST_F(AnimalModels, TheFarModelShowsOnceTheCameraZoomsOut) {
       m->transform()->localScale(Vector3{c.scale});
       const Drawn d = Count(lod);
       EXPECT_EQ(d.lod, c.lod);
-      EXPECT_EQ(d.instances, 1);
+      EXPECT_EQ(d.instances, c.lod == 0 ? close.renderers : 1);
       EXPECT_EQ(d.triangles, c.lod == 0 ? closeTriangles : farTriangles);
     }
     // What an animal does with its model: the group off, every child but the first inactive.
     lod->enabled(false);
     m->transform()->Find("Far")->gameObject()->SetActive(false);
     const RenderStats& s = RenderSystem::Get()->CountFrame();
-    EXPECT_EQ(s.instances, 1) << species;
+    EXPECT_EQ(s.instances, close.renderers) << species;
     EXPECT_EQ(s.triangles, closeTriangles) << species;
     DestroyImmediate(m);
   }

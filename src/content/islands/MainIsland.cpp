@@ -1,0 +1,93 @@
+#include "content/islands/MainIsland.h"
+
+#include "content/look/IslandLooks.h"
+#include "content/look/World.h"
+#include "islands/IslandControl.h"
+#include "islands/IslandFence.h"
+#include "islands/JoystickPlayerExample.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace content {
+
+using platform::GameObject;
+using platform::Transform;
+using platform::Vector3;
+
+namespace {
+constexpr int kFencePosts = 22;
+
+// Moves a look child under a scaling pivot, so the island's resizing of the pivot leaves the
+// mesh's own proportions alone.
+void PutUnder(Transform* island, const char* child, const char* newName, Transform* pivot) {
+  if (Transform* t = island->Find(child)) {
+    t->gameObject()->name = newName;
+    t->SetParent(pivot, false);
+  }
+}
+}  // namespace
+
+GameObject* BuildMainIslandTemplate() {
+  GameObject* root = platform::Templates::Create(kMainIslandTemplate);
+  root->tag = "MainIsland";
+  Transform* t = root->transform();
+
+  look::IslandLookDef def;
+  def.radius = look::kIslandLookRadius;
+  def.kind = look::IslandLook::Main;
+  def.fencePosts = kFencePosts;
+  def.trees = 1;
+  def.bushes = 2;
+  def.rocks = 1;
+  def.flowers = 4;
+  def.seed = 7;
+  look::DressIsland(root, def);
+
+  Transform* inner = GameObject::Create("inner", t)->transform();
+  Transform* outer = GameObject::Create("outer", t)->transform();
+  PutUnder(t, "inner", "Grass", inner);  // Find returns the first "inner": the look's disc
+  PutUnder(t, "outer", "Sand", outer);
+  PutUnder(t, "Underside", "Underside", outer);
+
+  auto* control = root->AddComponent<game::IslandControl>();
+  control->type = game::IslandBase::IslandType::Main;
+  control->IslandScale = 1.0f;
+  control->inner = inner;
+  control->outer = outer;
+  if (Transform* fence = t->Find("Fence")) control->_islandFence = fence->gameObject()->AddComponent<game::IslandFence>();
+  control->AnimalGroup = GameObject::Create("AnimalGroup", t)->transform();
+  control->spawnParent = GameObject::Create("SpawnParent", t)->transform();
+  control->environmentGroup = GameObject::Create("EnvironmentGroup", t)->transform();
+  GameObject::Create("CenterPoint", t);
+
+  // Floats on the water plane and stays upright; the mover sets its position directly.
+  auto* body = root->AddComponent<platform::Rigidbody>(platform::RigidbodyDef{
+      .useGravity = false,
+      .constraints = platform::RigidbodyConstraints::FreezePositionY | platform::RigidbodyConstraints::FreezeRotation,
+  });
+  control->_rigidBody = body;
+  root->AddComponent<game::JoystickPlayerExample>()->rb = body;
+  // Sized by the island when it starts and after every absorption.
+  control->_sphereCollider = root->AddComponent<platform::SphereCollider>(
+      platform::SphereColliderDef{.radius = 8.0f, .isTrigger = true});
+
+  // Under the ground pivot, so the walkable area grows with the island.
+  GameObject* area = GameObject::Create("IslandArea", inner);
+  area->tag = "IslandArea";
+  area->AddComponent<platform::SphereCollider>(
+      platform::SphereColliderDef{.radius = look::kIslandLookRadius, .isTrigger = true});
+
+  GameObject* wake = GameObject::Create("Wake", t);
+  wake->transform()->localPosition({0.0f, 0.05f, 0.0f});
+  auto* trail = wake->AddComponent<platform::TrailRenderer>();
+  trail->startWidth = look::kIslandLookRadius * 1.6f;
+  trail->endWidth = 0.5f;
+  trail->startColor = platform::Color{1.0f, 1.0f, 1.0f, 0.35f};
+  trail->endColor = platform::Color{1.0f, 1.0f, 1.0f, 0.0f};
+  control->island_trail = trail;
+  return root;
+}
+
+}  // namespace content

@@ -1,0 +1,13 @@
+#include "islands/IslandSave.h"
+
+#include "animals/BaseAnimal.h"
+#include "platform/core/Json.h"
+#include "platform/core/Snapshot.h"
+
+namespace game {
+
+void IslandSave::WriteState(platform::Json& out) const {
+  out["CreatureTransform"] = platform::PathOf(CreatureTransform.get());
+}
+
+}  // namespace game

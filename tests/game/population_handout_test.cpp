@@ -1,0 +1,246 @@
+// How the level generator hands out animals: the enemy shares, the rescue order over logs and
+// neutral islands, the starting herd's spots, the boss, and the factory's placement rules.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "animals/BaseAnimal.h"
+#include "content/data/DesignDataLoader.h"
+#include "generation/LevelGenerator.h"
+#include "generation/MapGenerator.h"
+#include "islands/IslandControl.h"
+#include "islands/IslandSave.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "support/ContentFixture.h"
+
+namespace {
+
+using game::BaseAnimal;
+using game::IslandBase;
+using game::LevelGenerator;
+using platform::Vector3;
+using testing_support::ContentFixture;
+using testing_support::ContentOptions;
+
+std::shared_ptr<game::GoogleDataSync> Records() {
+  static std::shared_ptr<game::GoogleDataSync> shipped;
+  static std::string error;
+  if (!shipped) shipped = content::LoadDesignData(content::ShippedDataFolder(), error);
+  EXPECT_NE(shipped, nullptr) << error;
+  return shipped ? content::CopyDesignData(*shipped) : nullptr;
+}
+
+std::vector<BaseAnimal*> AnimalsUnder(platform::Transform* t) {
+  return t ? t->gameObject()->GetComponentsInChildren<BaseAnimal>(true) : std::vector<BaseAnimal*>{};
+}
+
+// The boss set-up shows the animal's boss effect, which no other animal shows.
+bool IsBoss(const BaseAnimal* animal) { return animal->bossFX && animal->bossFX->activeSelf(); }
+
+float GroundDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+}  // namespace
+
+TEST(PopulationShares, EnemySharesGiveTheBaseShareThenTheLeftoverFromTheFirstIsland) {
+  struct Case {
+    int amount, listLength, islands;
+    std::vector<int> shares;
+  };
+  const Case cases[] = {
+      {7, 7, 3, {3, 2, 2}},
+      {2, 2, 3, {1, 1, 0}},
+      {6, 6, 2, {3, 3}},
+      {0, 0, 2, {0, 0}},
+      // A list longer than the amount (a share of at least one per species) still goes out whole.
+      {3, 5, 2, {3, 2}},
+      // The leftover wraps round to the first island again.
+      {1, 5, 2, {3, 2}},
+      {5, 5, 0, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LevelGenerator::EnemyShares(c.amount, c.listLength, c.islands), c.shares)
+        << c.amount << " over " << c.islands << " (list " << c.listLength << ")";
+}
+
+TEST(PopulationShares, PointsInTheAnnulusStayBetweenTheRadii) {
+  platform::Random::InitState(3);
+  float nearest = 1e9f, farthest = 0.0f;
+  for (int i = 0; i < 2000; ++i) {
+    const float d = glm::length(LevelGenerator::RandomPointInAnnulus(8.5f, 13.5f));
+    nearest = std::min(nearest, d);
+    farthest = std::max(farthest, d);
+  }
+  EXPECT_GE(nearest, 8.5f - 1e-4f);
+  EXPECT_LE(farthest, 13.5f + 1e-4f);
+  // Uniform in the disc, so both ends of the ring are reached.
+  EXPECT_LT(nearest, 9.0f);
+  EXPECT_GT(farthest, 13.0f);
+}
+
+// Level 1 reshaped: three logs, five neutral islands, rescue animals as given.
+class RescueHandOut : public ::testing::TestWithParam<int> {};
+
+TEST_P(RescueHandOut, LogsFirstThenNeutralIslandsInListOrderWhileAnimalsLast) {
+  const int allyAmount = GetParam();
+  ContentOptions o;
+  o.records = Records();
+  ASSERT_NE(o.records, nullptr);
+  auto& level = *o.records->levelDatas[0];
+  level.animalLogCount = 3;
+  level.neutralIslandCount = 5;
+  level.allyAmount = allyAmount;
+  ContentFixture game(o);
+  ASSERT_EQ(game.status(), 0) << game.error();
+  game.Step();
+
+  auto* generator = LevelGenerator::Instance.get();
+  ASSERT_NE(generator, nullptr);
+  ASSERT_EQ(static_cast<int>(generator->savingAnimalList.size()), allyAmount);
+  int logs = 0, neutralSeen = 0;
+  std::vector<int> neutralWithAnimal;
+  for (const auto& island : generator->_mapGenerator->savingIslands) {
+    const auto animals = AnimalsUnder(island->spawnParent.get());
+    if (island->type == IslandBase::IslandType::Saving) {
+      ++logs;
+      ASSERT_EQ(animals.size(), 1u) << "log " << logs;
+      auto* record = island->spawnParent->gameObject()->GetComponent<game::IslandSave>();
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(record->CreatureTransform.get(), animals[0]);
+      EXPECT_EQ(animals[0]->type, BaseAnimal::Type::Ally);
+    } else if (island->type == IslandBase::IslandType::Piece) {
+      if (!animals.empty()) {
+        neutralWithAnimal.push_back(neutralSeen);
+        ASSERT_EQ(animals.size(), 1u);
+        EXPECT_EQ(island->spawnParent->gameObject()->tag, "helpCreature");
+        auto* marker = island->spawnParent->gameObject()->GetComponent<game::IslandSave>();
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->CreatureTransform.get(), animals[0]);
+        EXPECT_NEAR(animals[0]->transform()->localPosition().x, 0.0f, 1e-5f);
+      }
+      ++neutralSeen;
+    }
+  }
+  EXPECT_EQ(logs, 3);
+  EXPECT_EQ(neutralSeen, 5);
+  std::vector<int> expected;
+  for (int i = 0; i < allyAmount - 3; ++i) expected.push_back(i);
+  EXPECT_EQ(neutralWithAnimal, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllyAmounts, RescueHandOut, ::testing::Values(3, 4, 6));
+
+TEST(PopulationStart, OneStartingAnimalStandsOnTheSpawnPointAndMoreSpreadWithinTheIsland) {
+  for (int amount : {1, 3}) {
+    ContentOptions o;
+    o.records = Records();
+    ASSERT_NE(o.records, nullptr);
+    o.records->levelDatas[0]->startAnimalAmount = amount;
+    ContentFixture game(o);
+    ASSERT_EQ(game.status(), 0) << game.error();
+    game.Step();
+    auto* main = game::IslandControl::Instance.get();
+    ASSERT_NE(main, nullptr);
+    const auto herd = AnimalsUnder(main->spawnParent.get());
+    ASSERT_EQ(static_cast<int>(herd.size()), amount);
+    const Vector3 spawn = main->spawnParent->position();
+    for (BaseAnimal* animal : herd) {
+      const float d = GroundDistance(animal->transform()->position(), spawn);
+      if (amount == 1) EXPECT_LT(d, 1e-4f);
+      else EXPECT_LE(d, 4.5f * main->IslandScale + 1e-4f);
+      EXPECT_EQ(animal->type, BaseAnimal::Type::Ally);
+      EXPECT_EQ(animal->creatureData->creatureName, "Chicken");
+      EXPECT_EQ(animal->_animalObject ? animal->_animalObject->layer : -1, 8);
+    }
+    EXPECT_EQ(LevelGenerator::Instance->startingAnimalData->creatureName, "Chicken");
+  }
+}
+
+TEST(PopulationStart, NewAnimalsStandWithinThreeUnitsOrExactlyWhereAsked) {
+  ContentFixture game;
+  ASSERT_EQ(game.status(), 0) << game.error();
+  game.Step();
+  auto* generator = LevelGenerator::Instance.get();
+  ASSERT_NE(generator, nullptr);
+  const Vector3 at{4.0f, 0.0f, -2.0f};
+  bool spread = false;
+  for (int i = 0; i < 20; ++i) {
+    BaseAnimal* loose = generator->AddNewAnimal(generator->startingAnimalData, at, false);
+    ASSERT_NE(loose, nullptr);
+    const float d = GroundDistance(loose->transform()->position(), at);
+    EXPECT_LE(d, 3.0f + 1e-4f);
+    spread = spread || d > 0.1f;
+    EXPECT_EQ(loose->transform()->parent(), game::IslandControl::Instance->spawnParent.get());
+  }
+  EXPECT_TRUE(spread) << "the offset never moved the animal";
+  BaseAnimal* exact = generator->AddNewAnimal(generator->startingAnimalData, at, true);
+  ASSERT_NE(exact, nullptr);
+  EXPECT_LT(GroundDistance(exact->transform()->position(), at), 1e-4f);
+}
+
+TEST(PopulationEnemies, EnemiesFillTheirSharesAndTheBossNeedsItsSpeciesInTheEnemyList) {
+  // Level 5 is a boss level; its boss is placed once, on the boss island, on top of the shares.
+  for (bool bossListed : {true, false}) {
+    ContentOptions o;
+    o.level = 5;
+    o.records = Records();
+    ASSERT_NE(o.records, nullptr);
+    auto& level = *o.records->levelDatas[4];
+    ASSERT_TRUE(level.IsBossLevel());
+    if (!bossListed) level.boss = "NoSuchSpecies";
+    ContentFixture game(o);
+    ASSERT_EQ(game.status(), 0) << game.error();
+    game.Step();
+    auto* generator = LevelGenerator::Instance.get();
+    const auto& islands = generator->_mapGenerator->enemyIslands;
+    const auto shares = LevelGenerator::EnemyShares(level.enemyAmount,
+                                                    static_cast<int>(generator->enemyAnimalList.size()),
+                                                    static_cast<int>(islands.size()));
+    int bosses = 0;
+    for (size_t i = 0; i < islands.size(); ++i) {
+      int plain = 0;
+      for (BaseAnimal* animal : AnimalsUnder(islands[i]->spawnParent.get())) {
+        EXPECT_EQ(animal->type, BaseAnimal::Type::Enemy);
+        if (IsBoss(animal)) {
+          ++bosses;
+          EXPECT_TRUE(islands[i]->isBossIsland);
+          EXPECT_EQ(animal->creatureData->creatureName, level.boss);
+        } else {
+          ++plain;
+        }
+      }
+      EXPECT_EQ(plain, shares[i]) << "enemy island " << i;
+    }
+    EXPECT_EQ(bosses, bossListed ? 1 : 0);
+  }
+}
+
+TEST(PopulationErrors, EnemiesWithoutAnEnemyIslandAndSpeciesWithoutATemplateAreSkippedWithOneLine) {
+  {
+    ContentOptions o;
+    o.records = Records();
+    ASSERT_NE(o.records, nullptr);
+    o.records->levelDatas[0]->enemyIslandCount = 0;
+    o.records->levelDatas[0]->islandToPassLevelAmount = 0;
+    ContentFixture game(o);
+    ASSERT_EQ(game.status(), 0) << game.error();
+    platform::LogCapture log;
+    game.Step(3);
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning, "no enemy island was placed"), 1);
+    EXPECT_TRUE(log.Contains("Level 1"));
+    EXPECT_EQ(platform::Application::failure(), "");
+  }
+  {
+    ContentFixture game;
+    ASSERT_EQ(game.status(), 0) << game.error();
+    // Chicken, the only species of level 1, is a close-combat one.
+    LevelGenerator::Instance->_meleeTemplate = nullptr;
+    platform::LogCapture log;
+    game.Step();
+    EXPECT_GE(log.Count(platform::LogLevel::Warning, "species \"Chicken\" is skipped"), 1);
+    EXPECT_TRUE(log.Contains("attack type Melee"));
+    EXPECT_TRUE(AnimalsUnder(game::IslandControl::Instance->spawnParent.get()).empty());
+    EXPECT_EQ(LevelGenerator::Instance->startingAnimalData, nullptr);
+  }
+}
