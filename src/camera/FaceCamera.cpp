@@ -7,7 +7,8 @@
 namespace game {
 
 void FaceCamera::LateUpdate() {
-  platform::Camera* cam = platform::Camera::main();
+  if (!camera_ || !camera_->isActiveAndEnabled()) camera_ = platform::Camera::main();
+  platform::Camera* cam = camera_.get();
   if (!cam) return;
   const platform::Vector3 toCamera = cam->transform()->position() - transform()->position();
   if (toCamera == platform::Vector3{0.0f}) return;

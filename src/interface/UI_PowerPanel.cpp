@@ -38,7 +38,8 @@ void UI_PowerPanel::Show(bool show) {
 
 void UI_PowerPanel::LateUpdate() {
   if (!Obj) return;
-  platform::Camera* cam = worldCamera ? worldCamera.get() : platform::Camera::main();
+  if (!worldCamera) worldCamera = platform::Camera::main();
+  platform::Camera* cam = worldCamera.get();
   auto* rect = gameObject()->GetComponent<platform::RectTransform>();
   if (!cam || !rect) return;
   const platform::Vector3 world = Obj->position() + platform::Vector3{0.0f, worldHeight, 0.0f};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "animal_fixture.h"
+#include "animals/EmoteController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -220,4 +221,52 @@ TEST(AnimalFrameTest, FallOffActsOnlyWhileTheSensorIsActive) {
   EXPECT_EQ(a->_rigidBody->constraints(), platform::RigidbodyConstraints::None);
   EXPECT_FALSE(a->_animalObject->transform()->parent()->gameObject()->GetComponent<platform::CapsuleCollider>()->enabled());
   EXPECT_FALSE(a->enabled()) << "its per-frame behaviour stops";
+}
+
+TEST(AnimalFrameTest, BattleCommandsFaceTheIslandRunBackAndSettle) {
+  AnimalWorld w;
+  MeleeAnimal* a = w.Spawn(BaseAnimal::Type::Ally, {0, 0, 0}, w.s.island->AnimalGroup.get());
+  a->itsIsland = w.s.island;
+  platform::GameObject* enemyIsland = platform::GameObject::Create("EnemyIsland");
+  enemyIsland->transform()->position({10, 0, 0});
+
+  a->SetLookToOpponentIsland(enemyIsland->transform(), 0.75f);
+  EXPECT_TRUE(a->_animator->IsInState("Jump"));
+  EXPECT_EQ(a->_emoteController->_currentEmote, EmoteController::Emote::Alert);
+  EXPECT_FLOAT_EQ(a->_emoteController->duration, 0.75f);
+  w.s.rt.StepFrames(120);
+  EXPECT_FALSE(a->roamTracker) << "no roaming while an opponent island is set";
+  EXPECT_GT(glm::dot(a->transform()->forward(), Vector3(1, 0, 0)), 0.9f) << "turned toward the island";
+
+  BaseAnimal* opponent = island_test::AddAnimal(nullptr, {3, 0, 0});
+  a->FindTarget(opponent);
+  EXPECT_FALSE(a->_targetIsland);
+  a->fallOffColliderObject->SetActive(true);
+  a->OnBattleEnd();
+  EXPECT_EQ(a->state(), BaseAnimal::State::RunBack);
+  EXPECT_FALSE(a->_target);
+  EXPECT_FALSE(a->fallOffColliderObject->activeSelf());
+  EXPECT_TRUE(a->_rigidBody->isKinematic());
+  EXPECT_FLOAT_EQ(a->_agent->speed(), 9.0f);
+
+  a->MoveToTrack({2, 0, 1}, 10.0f, true);  // no timed stop
+  w.s.rt.StepFrames(60);
+  EXPECT_EQ(a->_agent->destination(), a->roamTracker->position()) << "running back follows the tracker";
+  EXPECT_TRUE(a->_agent->enabled());
+
+  a->SetIdle();
+  EXPECT_EQ(a->state(), BaseAnimal::State::Idling);
+  EXPECT_TRUE(a->_baseAnimator->IsInState("Idle"));
+  EXPECT_FALSE(a->_agent->enabled());
+  EXPECT_FLOAT_EQ(a->_agent->speed(), 6.0f);
+
+  a->ToggleCollider(false);
+  w.s.rt.StepFrames(3);
+  a->ToggleCollider(true);  // replaces the pending one
+  w.s.rt.StepFrames(4);
+  EXPECT_TRUE(a->_boxCollider->enabled()) << "the first toggle was stopped";
+  EXPECT_FALSE(a->fallOffColliderObject->activeSelf());
+  w.s.rt.StepFrames(4);
+  EXPECT_TRUE(a->_boxCollider->enabled());
+  EXPECT_TRUE(a->fallOffColliderObject->activeSelf()) << "0.1 s after the second";
 }

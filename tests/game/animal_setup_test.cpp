@@ -5,6 +5,7 @@
 #include "animal_fixture.h"
 #include "animals/EmoteController.h"
 #include "animals/ContactPoint.h"
+#include "platform/core/Log.h"
 
 using namespace game;
 using animal_test::AnimalWorld;
@@ -158,4 +159,13 @@ TEST(AnimalSetupTest, EmotesShowOverTheAnimalAndHideAfterTheirTime) {
   a->ShowEmote_Mate(5.0f);
   w.s.rt.StepFrames(100);
   EXPECT_TRUE(e->isShowing) << "the hidden Get's sequence does not hide the Mate bubble";
+
+  platform::LogCapture log;
+  e->ShowEmote(a->transform(), static_cast<EmoteController::Emote>(9), 1.0f);
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning, "Emote 9"), 1);
+  EXPECT_EQ(e->_currentEmote, EmoteController::Emote::Mate) << "the previous bubble serves again";
+
+  e->isNoEmote = true;
+  a->ShowEmote_Alert(1.0f);
+  EXPECT_EQ(e->_currentEmote, EmoteController::Emote::Mate) << "a silenced controller shows nothing";
 }

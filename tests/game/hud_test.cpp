@@ -2,6 +2,10 @@
 // their islands on screen and showing their power, and the start button.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <unistd.h>
+
 #include "content/look/Palette.h"
 #include "content/ui/Hud.h"
 #include "interface/UIManager.h"
@@ -13,6 +17,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -70,6 +76,18 @@ TEST_F(HudTest, CounterShowsTheAmountOrBossAndEnemyInfoWaitsForPlay) {
   EXPECT_TRUE(hud.enemyInfo->activeInHierarchy());
   hud.manager->ShowEnemyInfo(false);
   EXPECT_FALSE(hud.enemyInfo->activeSelf());
+}
+
+TEST_F(HudTest, GoldCounterShowsTheStoredGoldOrZero) {
+  const auto dir = std::filesystem::temp_directory_path() / ("ark_hud_" + std::to_string(::getpid()));
+  ASSERT_TRUE(platform::DataFolder::SetOverride(dir.string()));
+  platform::KeyValueStore::DeleteAll();
+  EXPECT_EQ(Build().gold->text, "0");
+  platform::KeyValueStore::SetInt("savedGold", 275);
+  EXPECT_EQ(Build().gold->text, "275");
+  EXPECT_EQ(platform::KeyValueStore::GetInt("savedGold"), 275);  // read, never written
+  platform::DataFolder::SetOverride("");
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(HudTest, PowerPanelStaysOverItsIslandAndShowsItsPower) {

@@ -65,8 +65,10 @@ TEST(IslandMainTest, AbsorptionGrowsTargetCapacityRadiusAndZoom) {
   s.island->GetIsland(small);
   EXPECT_FLOAT_EQ(follow->TargetZoom, 26.5f);
   EXPECT_EQ(s.island->IslandScale, 1.0f) << "the visible scale has not moved without a frame";
+}
 
-  // Growth is relative to the main island's current size: a piece a quarter its size adds a / 4.
+TEST(IslandMainTest, GrowthIsRelativeToTheCurrentSize) {
+  // A piece a quarter of the main island's size adds a / 4.
   IslandScene big(2.0f);
   big.flow->smallIslandAbsorbSize = 0.4f;
   big.rt.Step();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "island_fixture.h"
+#include "levelflow/LevelScreens.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -80,4 +81,29 @@ TEST(IslandMoverTest, MapEdgeHoldsTheIslandAndItSlidesAlongIt) {
   platform::Input::SetScriptedAxes(Vector2{-1.0f, 0.0f});
   s.rt.StepFrames(30);
   EXPECT_LT(s.island->transform()->position().x, p.x - 7.0f);
+}
+
+TEST(IslandMoverTest, TutorialCountsTouchTimeWhileTheStickIsDeflected) {
+  struct TutorialScreens : LevelScreens {
+    int touchTimeCalls = 0;
+    bool isTutorialOn() const override { return true; }
+    void SetTouchTime() override { ++touchTimeCalls; }
+  };
+  auto owned = std::make_unique<TutorialScreens>();
+  TutorialScreens* screens = owned.get();
+  InstallScreens(std::move(owned));
+  {
+    IslandScene s;
+    s.rt.Step();
+    s.mover->m_isControllable = false;  // counted even while steering is off
+    s.rt.StepFrames(30);
+    EXPECT_EQ(s.mover->touchTime, 0.0f) << "a centred stick is no touch";
+    platform::Input::SetScriptedAxes(Vector2{0.5f, 0.0f});
+    s.rt.StepFrames(54);
+    EXPECT_NEAR(s.mover->touchTime, 0.9f, 1e-3f);
+    EXPECT_EQ(screens->touchTimeCalls, 0);
+    s.rt.StepFrames(12);
+    EXPECT_GT(screens->touchTimeCalls, 0);
+  }
+  InstallScreens(std::make_unique<LevelScreens>());
 }
