@@ -54,10 +54,10 @@ void IslandManager::Awake() {
   platform::TakeInstance(Instance, this);
   if (_levelGenerator) _levelGenerator->OnGetLevelData();
   if (mainCanvas) mainCanvas->gameObject()->SetActive(!Screens().IsProgressMapShowing());
-  Screens().InitAds();
 }
 
 void IslandManager::Start() {
+  Screens().InitAds();
   if (!_levelGenerator || !_levelGenerator->levelData) return;
   const LevelData& level = *_levelGenerator->levelData;
   const int levelNumber = CurrentLevel();

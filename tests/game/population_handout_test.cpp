@@ -244,3 +244,30 @@ TEST(PopulationErrors, EnemiesWithoutAnEnemyIslandAndSpeciesWithoutATemplateAreS
     EXPECT_EQ(LevelGenerator::Instance->startingAnimalData, nullptr);
   }
 }
+
+TEST(PopulationStart, AnAnimalWithoutALogSwimsInARingAroundTheMainIsland) {
+  ContentFixture game;
+  ASSERT_EQ(game.status(), 0) << game.error();
+  game.Step();
+  auto* generator = LevelGenerator::Instance.get();
+  auto* main = game::IslandControl::Instance.get();
+  ASSERT_TRUE(generator && main);
+  const float a = main->IslandScale * 5.5f;
+  for (int i = 0; i < 10; ++i) {
+    BaseAnimal* swimmer = generator->SpawnSavingAnimal(generator->startingAnimalData, nullptr);
+    ASSERT_NE(swimmer, nullptr);
+    const Vector3 p = swimmer->transform()->position();
+    const float d = GroundDistance(p, main->transform()->position());
+    EXPECT_GE(d, a + 3.0f - 1e-3f);
+    EXPECT_LE(d, a + 8.0f + 1e-3f);
+    EXPECT_FLOAT_EQ(p.y, -2.0f);
+    EXPECT_EQ(swimmer->transform()->parent(), nullptr);
+    EXPECT_EQ(swimmer->gameObject()->tag, "helpCreature");
+    EXPECT_EQ(swimmer->type, BaseAnimal::Type::Ally);
+    ASSERT_TRUE(swimmer->waterRippleFX);
+    EXPECT_TRUE(swimmer->waterRippleFX->activeSelf());
+    // It faces the map centre.
+    const Vector3 toCentre = glm::normalize(Vector3{-p.x, 0.0f, -p.z});
+    EXPECT_GT(glm::dot(swimmer->transform()->forward(), toCentre), 0.99f);
+  }
+}

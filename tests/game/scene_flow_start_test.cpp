@@ -14,6 +14,7 @@
 #include "islands/JoystickPlayerExample.h"
 #include "levelflow/IslandManager.h"
 #include "levelflow/LevelController.h"
+#include "levelflow/LevelScreens.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
@@ -73,6 +74,7 @@ TEST(SceneFlowStart, PausedUntilStartThenSteeringComesOnAfterThreeQuartersOfASec
   ASSERT_NE(manager, nullptr);
   EXPECT_TRUE(manager->isGamePause);
   EXPECT_FALSE(Steerable());
+  EXPECT_FALSE(game::Screens().indicatorsShown);
   // The pause holds the animals' roaming on every island.
   const auto atStart = AnimalPositions();
   ASSERT_FALSE(atStart.empty());
@@ -86,6 +88,10 @@ TEST(SceneFlowStart, PausedUntilStartThenSteeringComesOnAfterThreeQuartersOfASec
   EXPECT_FALSE(Steerable());
   game.StepSeconds(0.3f);
   EXPECT_TRUE(Steerable());
+  EXPECT_FALSE(game::Screens().indicatorsShown);
+  game.StepSeconds(0.2f);
+  // A quarter second later the enemy islands are pointed at.
+  EXPECT_TRUE(game::Screens().indicatorsShown);
 
   // Once play runs the animals roam again (a move every 3 to 5 seconds).
   const auto playing = AnimalPositions();
