@@ -110,7 +110,7 @@ TEST_F(AnimalTemplates, BothKindsCarryEveryPart) {
     ASSERT_NE(animal, nullptr);
     EXPECT_EQ(dynamic_cast<game::MeleeAnimal*>(animal) != nullptr, melee);
     EXPECT_EQ(dynamic_cast<game::RangeAnimal*>(animal) != nullptr, !melee);
-    EXPECT_EQ(animal->type, game::BaseAnimal::Type::Unknown);
+    EXPECT_EQ(animal->type, game::BaseAnimal::Type::Ally);
     EXPECT_EQ(animal->size, game::BaseCreature::Size::S);
     EXPECT_EQ(animal->creatureData, nullptr);
 
@@ -158,7 +158,7 @@ TEST_F(AnimalTemplates, BothKindsCarryEveryPart) {
       auto* m = static_cast<game::MeleeAnimal*>(animal);
       ASSERT_TRUE(m->contactPoint);
       EXPECT_EQ(m->contactPoint->transform()->parent(), root->transform());
-      EXPECT_EQ(m->contactPoint->transform()->localPosition(), (Vector3{0.0f, 1.0f, 1.5f}));
+      EXPECT_EQ(m->contactPoint->transform()->localPosition(), (Vector3{0.0f, 0.5f, 0.65f} * content::kAnimalModelScale));
       ASSERT_TRUE(m->skillBox);
       EXPECT_TRUE(m->skillBox->isTrigger());
       EXPECT_FALSE(m->skillBox->enabled());

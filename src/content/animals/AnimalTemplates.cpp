@@ -1,5 +1,6 @@
-// The animal templates and the species model templates. Sizes are for an animal of scale 1
-// (about a model unit tall); the generator scales the copies.
+// The animal templates and the species model templates. Sizes are for an animal of scale 1, which
+// stands kAnimalModelScale units tall (its model, built a unit tall, is scaled up by that); the
+// generator and growth scale the copies.
 #include "content/animals/AnimalTemplates.h"
 
 #include <cmath>
@@ -87,15 +88,19 @@ platform::AnimatorControllerPtr RippleController() {
 void BuildAnimal(GameObject* root, game::BaseAnimal* animal) {
   root->tag = "Creature";
   root->layer = kAnimalLayer;
-  animal->type = game::BaseAnimal::Type::Unknown;
+  // Animals are named when their model is attached, before the creator sets the side, so the
+  // template's side is the name's first word: "Ally_Chicken_14", an enemy "Ally_Wolf_20_enemy".
+  animal->type = game::BaseAnimal::Type::Ally;
   animal->size = game::BaseCreature::Size::S;
   // Slippery, so a knocked-back animal slides rather than sticks.
   animal->physicMaterial = platform::PhysicMaterial{.dynamicFriction = 0.2f, .staticFriction = 0.2f, .bounciness = 0.1f};
 
   root->AddComponent<platform::NavMeshAgent>(platform::NavMeshAgentDef{
-      .acceleration = 30.0f, .stoppingDistance = 0.1f, .radius = 0.5f, .height = 1.2f});
+      .acceleration = 30.0f, .stoppingDistance = 0.1f, .radius = 0.4f * kAnimalModelScale,
+      .height = 1.2f * kAnimalModelScale});
   auto* obstacle = root->AddComponent<platform::NavMeshObstacle>(platform::NavMeshObstacleDef{
-      .shape = platform::NavMeshObstacleShape::Cylinder, .radius = 0.5f, .height = 1.2f, .carving = true});
+      .shape = platform::NavMeshObstacleShape::Cylinder, .radius = 0.4f * kAnimalModelScale,
+      .height = 1.2f * kAnimalModelScale, .carving = true});
   obstacle->enabled(false);
   using C = platform::RigidbodyConstraints;
   root->AddComponent<platform::Rigidbody>(platform::RigidbodyDef{
@@ -112,7 +117,7 @@ void BuildAnimal(GameObject* root, game::BaseAnimal* animal) {
 
   GameObject* hitBox = Child(root, "CreatureHitBox");
   hitBox->tag = "CreatureHitBox";
-  TriggerBox(hitBox, {0.0f, 0.6f, 0.0f}, {1.2f, 1.2f, 1.2f});
+  TriggerBox(hitBox, {0.0f, 0.5f * kAnimalModelScale, 0.0f}, Vector3{kAnimalModelScale});
 }
 
 // The effects, after the kind's own children.
@@ -130,7 +135,7 @@ void BuildEffects(GameObject* root, game::BaseAnimal* animal) {
   animal->runSmokeTrail = ps;
 
   GameObject* boss = Child(root, "BossFX");
-  Ring(boss, "BossRing", 0.9f, 0.22f, p::kGold, true);
+  Ring(boss, "BossRing", 0.45f * kAnimalModelScale, 0.1f * kAnimalModelScale, p::kGold, true);
   auto* sparks = Particles(boss, p::kGold, p::kFlowerYellow);
   sparks->additive = true;
   sparks->rateOverTime = 10.0f;
@@ -138,19 +143,19 @@ void BuildEffects(GameObject* root, game::BaseAnimal* animal) {
   sparks->startSpeed = {0.6f, 1.2f};
   sparks->startSize = {0.12f, 0.22f};
   sparks->shape = platform::EmitShape::Circle;
-  sparks->shapeRadius = 0.9f;
+  sparks->shapeRadius = 0.45f * kAnimalModelScale;
   sparks->maxParticles = 30;
   boss->SetActive(false);
   animal->bossFX = boss;
 
   GameObject* ripple = Child(root, "WaterRippleFX");
-  Ring(Child(ripple, "Inner"), "RippleInner", 0.7f, 0.16f, p::kWaterCrest, false);
-  Ring(Child(ripple, "Outer"), "RippleOuter", 1.1f, 0.12f, p::kWhite, false);
+  Ring(Child(ripple, "Inner"), "RippleInner", 0.35f * kAnimalModelScale, 0.08f * kAnimalModelScale, p::kWaterCrest, false);
+  Ring(Child(ripple, "Outer"), "RippleOuter", 0.55f * kAnimalModelScale, 0.06f * kAnimalModelScale, p::kWhite, false);
   ripple->AddComponent<platform::Animator>()->controller = RippleController();
   ripple->SetActive(false);
   animal->waterRippleFX = ripple;
 
-  GameObject* smoke = Child(root, "SmokeTrail", {0.0f, 0.5f, 0.0f});
+  GameObject* smoke = Child(root, "SmokeTrail", {0.0f, 0.25f * kAnimalModelScale, 0.0f});
   auto* puff = Particles(smoke, p::kGreyLight, p::kRockDark);
   puff->rateOverTime = 12.0f;
   puff->startLifetime = {0.8f, 1.2f};
@@ -167,7 +172,7 @@ GameObject* BuildMeleeAnimalTemplate() {
   GameObject* root = platform::Templates::Create(kMeleeAnimalTemplate);
   auto* animal = root->AddComponent<game::MeleeAnimal>();
   BuildAnimal(root, animal);
-  GameObject* contact = Child(root, "ContactPoint", {0.0f, 1.0f, 1.5f});
+  GameObject* contact = Child(root, "ContactPoint", Vector3{0.0f, 0.5f, 0.65f} * kAnimalModelScale);
   animal->contactPoint = contact->AddComponent<game::ContactPoint>();
   // The area strike reaches all around the animal and a little further ahead.
   GameObject* skill = Child(root, "SkillBox");
@@ -183,7 +188,7 @@ GameObject* BuildRangeAnimalTemplate() {
   GameObject* root = platform::Templates::Create(kRangeAnimalTemplate);
   auto* animal = root->AddComponent<game::RangeAnimal>();
   BuildAnimal(root, animal);
-  animal->firingPoint = Child(root, "FiringPoint", {0.0f, 0.8f, 0.7f})->transform();
+  animal->firingPoint = Child(root, "FiringPoint", Vector3{0.0f, 0.4f, 0.45f} * kAnimalModelScale)->transform();
   BuildEffects(root, animal);
   return root;
 }
@@ -192,6 +197,7 @@ GameObject* BuildSpeciesModelTemplate(const std::string& species, bool enemy, co
   GameObject* root = platform::Templates::Create(name);
   look::BuildSpeciesModelOn(root, species, enemy ? look::Team::Enemy : look::Team::Ally);
   look::MakeAnimalModel(root);
+  root->transform()->localScale(Vector3{kAnimalModelScale});
   return root;
 }
 

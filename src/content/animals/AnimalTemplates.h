@@ -35,6 +35,10 @@ inline constexpr const char* kRangeAnimalTemplate = "RangeAnimal";
 
 // The layer animal models and animals are on.
 inline constexpr int kAnimalLayer = 8;
+// How tall an animal of scale 1 stands, in world units: its model (a unit tall) is scaled up by
+// this on the model template's root, so a new animal reads at a glance at the play zoom (about a
+// twentieth of the screen's height) and fills a quarter of the start screen's island.
+inline constexpr float kAnimalModelScale = 2.3f;
 
 // Builds (or rebuilds) the two animal templates and the ally and enemy model of every species
 // the look knows, under their default names.

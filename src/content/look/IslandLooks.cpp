@@ -38,6 +38,10 @@ platform::Transform* Child(GameObject* root, const char* name) {
 
 // The rim is scaled to IslandScale + 0.1 against the disc's IslandScale: at scale 1 the sand
 // shows as a ring about a tenth of the radius wide.
+// Trees, bushes and rocks stand in the middle of the disc, inside this radius, and leave the
+// outer ring, where animals are placed and roam, free.
+constexpr float kDecorationRadius = 3.2f;
+
 void Ground(GameObject* root, const Color& grass, uint32_t seed, int trees, int bushes, int rocks) {
   const float r = kIslandLookRadius;
   platform::Transform* inner = Child(root, "Inner");
@@ -52,7 +56,7 @@ void Ground(GameObject* root, const Color& grass, uint32_t seed, int trees, int 
     return static_cast<float>((s >> 8) & 0xffffu) / 65535.0f;
   };
   auto place = [&](GameObject* go, float minR, float maxR) {
-    float a = next() * 6.2831853f, d = r * (minR + (maxR - minR) * next());
+    float a = next() * 6.2831853f, d = kDecorationRadius * (minR + (maxR - minR) * next());
     go->transform()->localPosition({std::sin(a) * d, 0.0f, std::cos(a) * d});
     go->transform()->localRotation(platform::math::Euler(0.0f, next() * 360.0f, 0.0f));
   };

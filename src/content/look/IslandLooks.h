@@ -7,8 +7,9 @@
 
 namespace content::look {
 
-// Radius of an island's look at IslandScale 1 (animals stand within 3 x IslandScale).
-inline constexpr float kIslandLookRadius = 3.2f;
+// Radius of an island's look at IslandScale 1. Animals are placed up to 4.5 x IslandScale from the
+// centre and roam within 3 x; a fence ring of scale 1 stands 6 units out, on the rim.
+inline constexpr float kIslandLookRadius = 5.0f;
 
 void DecorateIslandTemplate(platform::GameObject* root, game::IslandBase::IslandType type);
 // Installs DecorateIslandTemplate as the island templates' decorator.
