@@ -1,0 +1,163 @@
+// One headless frame of the game scene, against the bare libraries doing the physics and crowd
+// work of the same number of animals, in the same run.
+//
+// BM_GameFrame/k: the busiest shipped level (the most animals after population) with its enemy
+//   and rescue amounts multiplied by k (1: as shipped; 2: about twice the animals). The scene is
+//   built as the app builds it, start is pressed, and the main island steers in a circle, so
+//   every frame has the flow, the island mover, the animals' per-frame behaviour and roaming,
+//   the follow camera, physics, crowd, animation and the HUD. One frame = Runtime::Step(0.02 s),
+//   one physics step, as the baseline takes one.
+// BM_Bare/N: the bare Bullet + Detour crowd battle (BareBattle.h) with N bodies, trigger boxes
+//   and agents, N the game frame's animal count at the same k: every body and agent live and
+//   every trigger pair reporting, the stricter load.
+// Goal: BM_GameFrame within 1.5x of BM_Bare at the same animal count, and close to linear from
+// k = 1 to k = 2 ("animals" counter).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "BareBattle.h"
+#include "animals/BaseAnimal.h"
+#include "content/GameScene.h"
+#include "content/data/DesignDataLoader.h"
+#include "content/look/IslandLooks.h"
+#include "designdata/GoogleDataSync.h"
+#include "platform/app/AppOptions.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/render/Screen.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/ui/Button.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+std::shared_ptr<game::GoogleDataSync> Records() {
+  static std::shared_ptr<game::GoogleDataSync> records = [] {
+    std::string error;
+    return content::LoadDesignData(content::ShippedDataFolder(), error);
+  }();
+  return records;
+}
+
+// The level with the most animals handed out.
+int BusiestLevel(const game::GoogleDataSync& data) {
+  int best = 1, most = -1;
+  for (const auto& level : data.levelDatas) {
+    const int animals = level->startAnimalAmount + level->enemyAmount + level->allyAmount;
+    if (animals > most) most = animals, best = level->level;
+  }
+  return best;
+}
+
+int CountAnimals() {
+  int n = 0;
+  for (auto* go : GameObject::FindGameObjectsWithTag("Creature"))
+    if (go->GetComponent<game::BaseAnimal>()) ++n;
+  return n;
+}
+
+// Sets up the game scene of the busiest level with amounts times `k`, the way the app does, with its
+// scene builder in place. Returns the level, or -1 when the design data did not load.
+int BuildGamePlain(int k) {
+  Application::SetHeadless(true);
+  const auto dir = std::filesystem::temp_directory_path() / "arkisles-bench-game";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  DataFolder::SetOverride(dir.string());
+  Screen::SetSize(1080, 1920);
+  auto records = Records();
+  if (!records) return -1;
+  auto data = content::CopyDesignData(*records);
+  AppOptions options;
+  options.headless = true;
+  options.level = BusiestLevel(*data);
+  for (auto& level : data->levelDatas)
+    if (level->level == options.level) level->enemyAmount *= k, level->allyAmount *= k;
+  Random::InitState(7);
+  content::look::InstallIslandLooks();
+  content::SetupGameContent(options, data);
+  SceneManager::SetSceneBuilder([options] { content::BuildGameScene(options); });
+  SceneManager::LoadFirstScene();
+  return options.level;
+}
+
+int BuildGame(benchmark::State& state, int k) {
+  const int level = BuildGamePlain(k);
+  if (level < 0) state.SkipWithError("design data did not load");
+  return level;
+}
+
+void BM_GameFrame(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
+  NavMesh::EnsureBuilt();
+  Runtime rt;
+  const int level = BuildGame(state, k);
+  if (level < 0) return;
+  rt.StepFrames(5, kStep);
+  GameObject* start = GameObject::Find("startButton");
+  Button* button = start ? start->GetComponent<Button>() : nullptr;
+  if (!button) {
+    state.SkipWithError("no startButton in the game scene");
+    return;
+  }
+  button->onClick.Invoke();
+  rt.StepFrames(120, kStep);  // the start sequence and a few roaming moves
+  float angle = 0.0f;
+  for (auto _ : state) {
+    angle += 0.01f;
+    Input::SetScriptedAxes(Vector2{std::sin(angle), std::cos(angle)});
+    rt.Step(kStep);
+  }
+  Input::SetScriptedAxes(std::nullopt);
+  state.counters["animals"] = CountAnimals();
+  state.counters["level"] = level;
+  if (!Application::failure().empty()) state.SkipWithError(Application::failure().c_str());
+  DataFolder::SetOverride("");
+}
+
+void BM_Bare(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  NavMesh::EnsureBuilt();
+  barebattle::BareBattle battle(n);
+  for (int i = 0; i < barebattle::kWarmupFrames; ++i) battle.Frame();
+  for (int idx : battle.agents) battle.crowd->resetMoveTarget(idx);
+  for (int i = 0; i < barebattle::kSettleFrames; ++i) battle.Frame();
+  for (auto _ : state) battle.Frame();
+  state.counters["animals"] = n;
+}
+
+}  // namespace
+
+BENCHMARK(BM_GameFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The baseline runs at the animal counts the game frame reaches at k = 1 and k = 2, counted in
+// a game built the same way before the measured runs.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  NavMesh::EnsureBuilt();
+  for (int k : {1, 2}) {
+    int animals = 0;
+    {
+      Runtime rt;
+      if (BuildGamePlain(k) > 0) {
+        rt.StepFrames(5, kStep);
+        animals = CountAnimals();
+      }
+    }
+    if (animals > 0) benchmark::RegisterBenchmark("BM_Bare", BM_Bare)->Arg(animals)->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
