@@ -452,6 +452,10 @@ void BaseAnimal::ShowEmote_Mate(float duration) {
   if (_emoteController) _emoteController->ShowEmote(transform(), EmoteController::Emote::Mate, duration);
 }
 
+void BaseAnimal::ShowEmote_Born() {
+  if (_emoteController) _emoteController->ShowEmote(transform(), EmoteController::Emote::Born, _emoteDuration);
+}
+
 void BaseAnimal::HideEmote() {
   if (_emoteController) _emoteController->HideEmote();
 }
@@ -504,7 +508,7 @@ void BaseAnimal::WriteState(platform::Json& out) const {
   out["knockBackCounter"] = knockBackCounter;
   out["distance"] = distance;
   out["atkRange"] = atkRange;
-  out["skillRunning"] = skillRoutine.IsRunning();
+  out["skillRoutine"] = skillRoutine.IsRunning() ? platform::Json("running") : platform::Json(nullptr);
 }
 
 }  // namespace game

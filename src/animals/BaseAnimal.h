@@ -121,6 +121,9 @@ class BaseAnimal : public BaseCreature {
   void ShowEmote_Alert(float duration);
   void ShowEmote_Heart(float duration);
   void ShowEmote_Mate(float duration);
+  void ShowEmote_Born();
+  // Growth shows no bubble.
+  void ShowEmote_Grow() {}
   void HideEmote();
 
   // Every mesh renderer under a species model's root: our models are rigid part hierarchies,

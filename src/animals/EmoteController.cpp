@@ -18,7 +18,9 @@ void EmoteController::ShowEmote(platform::Transform* followed, Emote emoteType, 
   target = followed;
   duration = emoteDuration;
   isShowing = true;
-  if (emoteDuration >= 0.0f) emoteRoutine = StartCoroutine(ShowRoutine(emoteDuration));
+  shownOnce_ = true;
+  // -99 keeps the bubble up until it is hidden (an animal waiting for rescue).
+  if (emoteDuration != kUntilHidden) emoteRoutine = StartCoroutine(ShowRoutine(emoteDuration));
 }
 
 void EmoteController::HideEmote() {
@@ -50,7 +52,7 @@ const char* EmoteController::EmoteName(Emote e) {
 void EmoteController::WriteState(platform::Json& out) const {
   out["isNoEmote"] = isNoEmote;
   out["isShowing"] = isShowing;
-  out["_currentEmote"] = EmoteName(_currentEmote);
+  out["_currentEmote"] = shownOnce_ ? platform::Json(EmoteName(_currentEmote)) : platform::Json(nullptr);
   out["target"] = platform::PathOf(target.get());
   out["duration"] = duration;
 }

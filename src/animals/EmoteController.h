@@ -16,10 +16,12 @@ class EmoteController : public platform::Component {
   bool isShowing = false;
   Emote _currentEmote = Emote::Alert;
   platform::Ref<platform::Transform> target;  // the object the bubble keeps over
-  float duration = 0.0f;                      // of the emote showing; below 0: until hidden
+  float duration = 0.0f;                      // of the emote showing; kUntilHidden: until hidden
   platform::Coroutine emoteRoutine;
 
-  // Shows `emoteType` over `target` for `duration` seconds (a negative duration: until hidden).
+  static constexpr float kUntilHidden = -99.0f;
+
+  // Shows `emoteType` over `target` for `duration` seconds (kUntilHidden: until hidden).
   void ShowEmote(platform::Transform* target, Emote emoteType, float duration);
   void HideEmote();
 
@@ -28,6 +30,7 @@ class EmoteController : public platform::Component {
 
  private:
   platform::Coroutine ShowRoutine(float duration);
+  bool shownOnce_ = false;
 };
 
 }  // namespace game

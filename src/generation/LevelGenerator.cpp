@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "animals/BaseAnimal.h"
+#include "animals/EmoteController.h"
 #include "animals/FXManager.h"
 #include "generation/MapGenerator.h"
 #include "islands/IslandControl.h"
@@ -142,7 +143,7 @@ void LevelGenerator::SpawnRescueAnimals() {
     animal->type = BaseAnimal::Type::Ally;
     spawn->gameObject()->tag = "helpCreature";
     RescueRecordOn(spawn->gameObject())->CreatureTransform = animal;
-    animal->ShowEmote_Save(-99.0f);
+    animal->ShowEmote_Save(EmoteController::kUntilHidden);
   }
 }
 
@@ -250,7 +251,7 @@ BaseAnimal* LevelGenerator::SpawnSavingAnimal(const std::shared_ptr<CreatureData
     if (animal->waterRippleFX) animal->waterRippleFX->SetActive(true);
     if (FXManager::Instance) FXManager::Instance->PlaySpawnGood(position, 2.0f);
   }
-  animal->ShowEmote_Save(-99.0f);
+  animal->ShowEmote_Save(EmoteController::kUntilHidden);
   return animal;
 }
 

@@ -178,7 +178,9 @@ platform::Coroutine IslandControl::OnToggleController(bool isEnable, float durat
 }
 
 std::vector<platform::Ref<BaseAnimal>>* IslandControl::enemies() const {
-  if (!IsBattle() || !targetIsland) return nullptr;
+  // The opponent island's own list, shared; it stays the opponents' list after the battle, so a
+  // late request gets "none" (and the animal goes back to roaming) rather than a failure.
+  if (!targetIsland) return nullptr;
   return &targetIsland->animals;
 }
 

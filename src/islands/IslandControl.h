@@ -58,7 +58,8 @@ class IslandControl : public IslandBase {
   bool isWon = false;
   platform::Coroutine battleEndCoroutine;
 
-  // During a battle: the opponent island's own animal list (shared, not a copy), else null.
+  // The current or last opponent island's own animal list (shared, not a copy), or null before
+  // the first battle.
   std::vector<platform::Ref<BaseAnimal>>* enemies() const;
 
   int animalsCount() const { return static_cast<int>(animals.size()); }

@@ -62,6 +62,7 @@ TEST(IslandMainTest, AbsorptionGrowsTargetCapacityRadiusAndZoom) {
   s.island->zoomRatioPerIsland = 5.0f;
   s.island->GetIsland(half);
   EXPECT_FLOAT_EQ(follow->TargetZoom, 27.5f);
+  EXPECT_FLOAT_EQ(s.island->_targetSize, 1.4f) << "grown against the visible scale 1, not the target 1.2";
   s.island->GetIsland(small);
   EXPECT_FLOAT_EQ(follow->TargetZoom, 26.5f);
   EXPECT_EQ(s.island->IslandScale, 1.0f) << "the visible scale has not moved without a frame";
@@ -188,7 +189,7 @@ TEST(IslandMainTest, NearestLivingOpponentEarliestWinsATie) {
 
   platform::LogCapture log;
   s.island->FindNewEnemy(ally);
-  EXPECT_EQ(log.Count(platform::LogLevel::Warning, "Cannot find enemy!"), 1) << "no battle, no opponents";
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning, "Cannot find enemy!"), 1) << "no opponent island yet";
   EXPECT_FALSE(s.island->enemies());
 
   platform::Transform* group = enemy->spawnParent.get();
@@ -211,6 +212,15 @@ TEST(IslandMainTest, NearestLivingOpponentEarliestWinsATie) {
   s.island->AddAnimal(near);
   s.island->FindNewAlly(second);
   EXPECT_EQ(second->_target.get(), near);
+
+  // Once the battle is over the beaten island's list still answers: nobody alive, no target,
+  // no failure logged.
+  s.island->ChangeIslandState(IslandControl::IslandState::Idle);
+  first->m_hp(0);
+  second->m_hp(0);
+  s.island->FindNewEnemy(ally);
+  EXPECT_EQ(ally->_target.get(), nullptr);
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning, "Cannot find enemy!"), 1);
 }
 
 TEST(IslandMainTest, SteeringSwitchWaitsItsDurationOrOneFrame) {

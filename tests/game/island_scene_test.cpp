@@ -5,6 +5,7 @@
 #include "animals/BaseAnimal.h"
 #include "islands/IslandControl.h"
 #include "islands/JoystickPlayerExample.h"
+#include "levelflow/GameSettings.h"
 #include "support/ContentFixture.h"
 
 using namespace game;
@@ -54,6 +55,9 @@ TEST(IslandSceneTest, SteeringComesOnAfterStartAndTheSnapshotShowsTheIsland) {
   auto* mover = main->GetComponent<JoystickPlayerExample>();
   ASSERT_NE(mover, nullptr);
   EXPECT_FALSE(mover->isControllable()) << "off on the start screen";
+  // The settings set the camera's size first, then the island takes it as its zoom base.
+  ASSERT_TRUE(GameSettings::Instance);
+  EXPECT_FLOAT_EQ(main->zoomSize, GameSettings::Instance->initZoomSize);
   ASSERT_TRUE(ContentFixture::PressStart());
   f.StepSeconds(1.5f);
   EXPECT_TRUE(mover->isControllable());

@@ -188,6 +188,8 @@ GameObject* BuildRangeAnimalTemplate() {
   GameObject* root = platform::Templates::Create(kRangeAnimalTemplate);
   auto* animal = root->AddComponent<game::RangeAnimal>();
   BuildAnimal(root, animal);
+  // A species keeps its template's kind when its projectile is missing.
+  animal->attackType = game::BaseCreature::AttackType::Range;
   animal->firingPoint = Child(root, "FiringPoint", Vector3{0.0f, 0.4f, 0.45f} * kAnimalModelScale)->transform();
   BuildEffects(root, animal);
   return root;

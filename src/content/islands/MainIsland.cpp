@@ -82,9 +82,10 @@ GameObject* BuildMainIslandTemplate() {
   GameObject* wake = GameObject::Create("Wake", t);
   wake->transform()->localPosition({0.0f, 0.05f, 0.0f});
   auto* trail = wake->AddComponent<platform::TrailRenderer>();
-  trail->startWidth = look::kIslandLookRadius * 1.6f;
-  trail->endWidth = 0.5f;
-  trail->startColor = platform::Color{1.0f, 1.0f, 1.0f, 0.35f};
+  // A wake a little narrower than the island, fading out behind it; it widens with the island.
+  trail->startWidth = look::kIslandLookRadius * 1.1f;
+  trail->endWidth = 1.0f;
+  trail->startColor = platform::Color{1.0f, 1.0f, 1.0f, 0.28f};
   trail->endColor = platform::Color{1.0f, 1.0f, 1.0f, 0.0f};
   control->island_trail = trail;
   return root;

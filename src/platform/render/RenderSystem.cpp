@@ -460,15 +460,17 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
     const auto& pts = tr->points();
     if (pts.size() < 2) continue;
     const double now = Time::time();
+    // Widths are in the trail's own units: a trail scaled up with its island widens with it.
+    const float k = tr->transform()->lossyScale().x;
     ribbon.Clear();
     for (const auto& pt : pts) {
       float age = std::clamp(static_cast<float>((now - pt.born) / std::max(tr->time, 1e-3f)), 0.0f, 1.0f);
       p.push_back(pt.position);
-      w.push_back(glm::mix(tr->startWidth, tr->endWidth, age));
+      w.push_back(glm::mix(tr->startWidth, tr->endWidth, age) * k);
       c.push_back(glm::mix(tr->startColor, tr->endColor, age));
     }
     p.push_back(tr->transform()->position());
-    w.push_back(tr->startWidth);
+    w.push_back(tr->startWidth * k);
     c.push_back(tr->startColor);
     AddRibbon(out.ribbons, ribbon, tr->flat, out.forward);
   }
