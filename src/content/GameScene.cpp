@@ -58,15 +58,6 @@ game::IslandPiece* IslandTemplate(const char* name) {
   return root ? root->GetComponent<game::IslandPiece>() : nullptr;
 }
 
-// A floating log carries the rescue record of its stranded animal on its animal spot, as a
-// neutral island with an animal does.
-void GiveTheLogARescueRecord() {
-  game::IslandPiece* log = IslandTemplate(kSavingIslandTemplate);
-  if (!log || !log->spawnParent || log->spawnParent->gameObject()->GetComponent<game::IslandSave>()) return;
-  log->spawnParent->gameObject()->tag = "helpCreature";
-  log->spawnParent->gameObject()->AddComponent<game::IslandSave>();
-}
-
 // Islands lie on rings 20 units apart from 20 units out; the main island may sail a little
 // beyond the outermost one.
 constexpr float kOrbitStep = 20.0f;
@@ -137,7 +128,6 @@ bool SetupGameContent(const platform::AppOptions& options, std::string& error) {
 
 void SetupGameContent(const platform::AppOptions&, std::shared_ptr<game::GoogleDataSync> data) {
   BuildIslandTemplates();
-  GiveTheLogARescueRecord();
   BuildMainIslandTemplate();
   BuildProjectileTemplates(*data);
   BuildAnimalTemplates(*data);

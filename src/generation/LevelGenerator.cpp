@@ -243,8 +243,8 @@ BaseAnimal* LevelGenerator::SpawnSavingAnimal(const std::shared_ptr<CreatureData
   SpawnAnimalObject(animal, FormOf(creatureData->allyForm));
   animal->type = BaseAnimal::Type::Ally;
   if (log) {
-    // The log's own record, on its animal spot (added there when the log was built without).
-    RescueRecordOn(log->spawnParent->gameObject())->CreatureTransform = animal;
+    // The log's own record (the log template carries it).
+    RescueRecordOn(log->gameObject())->CreatureTransform = animal;
   } else {
     animal->gameObject()->tag = "helpCreature";
     animal->Swim();

@@ -7,6 +7,7 @@
 namespace game {
 
 void IslandSave::WriteState(platform::Json& out) const {
+  IslandPiece::WriteState(out);
   out["CreatureTransform"] = platform::PathOf(CreatureTransform.get());
 }
 

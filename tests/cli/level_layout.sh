@@ -33,7 +33,11 @@ assert level["levelName"] == "Level 10", level["levelName"]
 kinds = {}
 bosses = 0
 for o in snap["objects"]:
+    # A floating log is its own rescue record; records on animal spots are not islands.
     piece = o["components"].get("IslandPiece")
+    log = o["components"].get("IslandSave")
+    if not piece and log and log["type"] == "Saving":
+        piece = log
     if not piece:
         continue
     kinds[piece["type"]] = kinds.get(piece["type"], 0) + 1

@@ -69,8 +69,8 @@ for o, a in animals(after):
         # Rescue animals wait on their spot until picked up; their island is the path's head.
         island = objects["/".join(o["path"].split("/")[:3])]
     comps = island["components"]
-    kind = comps["IslandControl"]["type"] if "IslandControl" in comps else comps["IslandPiece"]["type"]
-    scale = (comps.get("IslandControl") or comps.get("IslandPiece"))["IslandScale"]
+    record = comps.get("IslandControl") or comps.get("IslandPiece") or comps.get("IslandSave")
+    kind, scale = record["type"], record["IslandScale"]
     d = math.hypot(o["position"][0] - island["position"][0], o["position"][2] - island["position"][2])
     assert d <= 4.5 * scale + 1.0, (o["path"], "stands off its island", d, scale)
     counts[kind] = counts.get(kind, 0) + 1

@@ -95,8 +95,11 @@ TEST_F(CampaignLayoutTest, SnapshotShowsTheLevelAndItsIslands) {
   std::map<std::string, int> kinds;
   int bosses = 0;
   for (const platform::Json& o : snap["objects"]) {
-    if (!o["components"].contains("IslandPiece")) continue;
-    const platform::Json& piece = o["components"]["IslandPiece"];
+    // A floating log is its own rescue record; the records on animal spots are not islands.
+    const platform::Json& c = o["components"];
+    const bool log = c.contains("IslandSave") && c["IslandSave"]["type"] == "Saving";
+    if (!c.contains("IslandPiece") && !log) continue;
+    const platform::Json& piece = log ? c["IslandSave"] : c["IslandPiece"];
     ++kinds[piece["type"].get<std::string>()];
     bosses += piece["isBossIsland"].get<bool>() ? 1 : 0;
     EXPECT_GT(piece["IslandScale"].get<float>(), 0.0f);

@@ -105,8 +105,8 @@ TEST_P(RescueHandOut, LogsFirstThenNeutralIslandsInListOrderWhileAnimalsLast) {
     if (island->type == IslandBase::IslandType::Saving) {
       ++logs;
       ASSERT_EQ(animals.size(), 1u) << "log " << logs;
-      auto* record = island->spawnParent->gameObject()->GetComponent<game::IslandSave>();
-      ASSERT_NE(record, nullptr);
+      auto* record = island->gameObject()->GetComponent<game::IslandSave>();
+      ASSERT_NE(record, nullptr) << "the log is its own rescue record";
       EXPECT_EQ(record->CreatureTransform.get(), animals[0]);
       EXPECT_EQ(animals[0]->type, BaseAnimal::Type::Ally);
     } else if (island->type == IslandBase::IslandType::Piece) {

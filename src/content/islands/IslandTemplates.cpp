@@ -2,6 +2,7 @@
 
 #include "content/look/IslandLooks.h"
 #include "islands/IslandPiece.h"
+#include "islands/IslandSave.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/TrailRenderer.h"
@@ -17,10 +18,11 @@ IslandDecorator& Decorator() {
   return decorator;
 }
 
+template <class Piece = game::IslandPiece>
 GameObject* BuildIsland(const char* name, IslandBase::IslandType type, const char* tag) {
   GameObject* root = platform::Templates::Create(name);
   root->tag = tag;
-  auto* piece = root->AddComponent<game::IslandPiece>();
+  auto* piece = root->AddComponent<Piece>();
   piece->type = type;
   piece->inner = GameObject::Create("Inner", root->transform())->transform();
   piece->outer = GameObject::Create("Outer", root->transform())->transform();
@@ -37,8 +39,8 @@ void SetIslandDecorator(IslandDecorator decorator) { Decorator() = std::move(dec
 void BuildIslandTemplates() {
   using Type = IslandBase::IslandType;
   GameObject* neutral = BuildIsland(kEmptyIslandTemplate, Type::Piece, "IslandPiece");
-  // The log is itself the rescue spot of its stranded animal.
-  GameObject* saving = BuildIsland(kSavingIslandTemplate, Type::Saving, "helpCreature");
+  // The log is itself the rescue record of its stranded animal.
+  GameObject* saving = BuildIsland<game::IslandSave>(kSavingIslandTemplate, Type::Saving, "helpCreature");
   GameObject* food = BuildIsland(kFoodIslandTemplate, Type::Food, "IslandPiece");
   GameObject::Create("Food", food->transform())->tag = "Food";
   GameObject* coin = BuildIsland(kCoinChestTemplate, Type::Coin, "IslandPiece");
