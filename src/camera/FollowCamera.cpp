@@ -97,6 +97,7 @@ platform::Coroutine FollowCamera::DelayBattleZoom() {
 void FollowCamera::WriteState(platform::Json& out) const {
   out["SmoothTime"] = SmoothTime;
   out["_initSmoothTime"] = _initSmoothTime;
+  out["veclocityZoom"] = veclocityZoom;
   out["TargetZoom"] = TargetZoom;
   out["camera"] = platform::PathOf(camera.get());
   out["cameraSize"] = camera ? platform::Json(camera->orthographicSize) : platform::Json();

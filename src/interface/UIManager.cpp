@@ -12,7 +12,7 @@ namespace game {
 
 platform::Ref<UIManager> UIManager::Instance;
 
-void UIManager::Awake() { platform::TakeInstance(Instance, this); }
+void UIManager::Awake() { platform::KeepFirstInstance(Instance, this); }
 
 void UIManager::SetEnemyIslandAmount(const std::string& amountText) {
   if (enemyCountText) enemyCountText->text = isBossLevel ? "Boss!" : amountText;

@@ -19,7 +19,7 @@ class UI_PowerPanel;
 
 class UIManager : public platform::Component {
  public:
-  static platform::Ref<UIManager> Instance;  // every new HUD takes the slot
+  static platform::Ref<UIManager> Instance;  // the first HUD keeps the slot while it exists
 
   platform::Ref<platform::Text> enemyCountText;
   platform::Ref<platform::GameObject> enemyInfo;      // the counter's group in the top bar

@@ -40,7 +40,8 @@ void UI_PowerPanel::LateUpdate() {
   if (!Obj) return;
   if (!worldCamera) worldCamera = platform::Camera::main();
   platform::Camera* cam = worldCamera.get();
-  auto* rect = gameObject()->GetComponent<platform::RectTransform>();
+  if (!rect_) rect_ = gameObject()->GetComponent<platform::RectTransform>();
+  platform::RectTransform* rect = rect_.get();
   if (!cam || !rect) return;
   const platform::Vector3 world = Obj->position() + platform::Vector3{0.0f, worldHeight, 0.0f};
   const platform::Vector3 screen = cam->WorldToScreenPoint(world);

@@ -9,6 +9,7 @@ namespace platform {
 class Animator;
 class Camera;
 class Image;
+class RectTransform;
 class Text;
 }  // namespace platform
 
@@ -35,6 +36,9 @@ class UI_PowerPanel : public platform::Component {
 
   void LateUpdate() override;
   void WriteState(platform::Json& out) const override;
+
+ private:
+  platform::Ref<platform::RectTransform> rect_;  // taken on the first frame
 };
 
 }  // namespace game

@@ -66,10 +66,13 @@ TEST_F(HudTest, CounterShowsTheAmountOrBossAndEnemyInfoWaitsForPlay) {
     content::ui::Hud hud = Build(c.boss);
     hud.manager->SetEnemyIslandAmount(c.amount);
     EXPECT_EQ(hud.enemyCount->text, c.shown) << c.amount << (c.boss ? " boss" : "");
-    EXPECT_EQ(UIManager::Instance.get(), hud.manager);  // the newest HUD takes the slot
-    platform::Destroy(hud.canvas);
+    EXPECT_EQ(UIManager::Instance.get(), hud.manager) << "the slot was free";
+    platform::DestroyImmediate(hud.canvas);
   }
   content::ui::Hud hud = Build();
+  content::ui::Hud second = Build();
+  EXPECT_EQ(UIManager::Instance.get(), hud.manager) << "the first HUD keeps the slot while it exists";
+  platform::DestroyImmediate(second.canvas);
   EXPECT_EQ(hud.level->text, "Level 4");
   EXPECT_FALSE(hud.enemyInfo->activeSelf());
   hud.manager->ShowEnemyInfo(true);

@@ -88,9 +88,11 @@ Text* BuildTopBar(Transform* canvas, const HudDef& def, Hud& hud) {
   star->sprite = sprites::Star(128);
   star->raycastTarget = false;
   star->rectTransform()->Stretch(16.0f, 16.0f, 16.0f, 16.0f);
-  Text* counter = MakeText(enemyInfo->transform(), "EnemyIslandAmount", "", 66.0f);
+  // The counter wears the colour of what is left to beat, so it reads on the white bar.
+  Text* counter = MakeText(enemyInfo->transform(), "EnemyIslandAmount", "", 60.0f,
+                           def.isBossLevel ? p::kBoss : p::kEnemy);
   counter->alignment = TextAnchor::MiddleLeft;
-  counter->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {126.0f, 0.0f}, {180.0f, 100.0f});
+  counter->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {120.0f, 0.0f}, {190.0f, 100.0f});
   // Play shows the counter; the start screen keeps the bar to the level and the gold.
   enemyInfo->gameObject()->SetActive(false);
   hud.enemyInfo = enemyInfo->gameObject();
@@ -110,8 +112,8 @@ Text* BuildTopBar(Transform* canvas, const HudDef& def, Hud& hud) {
   coinRing->rectTransform()->Stretch(10.0f, 10.0f, 10.0f, 10.0f);
   const int savedGold = KeyValueStore::GetInt("savedGold", 0);
   hud.gold = MakeText(gold->transform(), "GoldAmount", std::to_string(savedGold), 60.0f, p::kGold);
-  hud.gold->alignment = TextAnchor::MiddleRight;
-  hud.gold->rectTransform()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {160.0f, 100.0f});
+  hud.gold->alignment = TextAnchor::MiddleLeft;
+  hud.gold->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {104.0f, 0.0f}, {156.0f, 100.0f});
   return level;
 }
 
