@@ -11,6 +11,7 @@
 #include "levelflow/LevelScreens.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Json.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/Snapshot.h"
@@ -28,6 +29,9 @@ namespace {
 constexpr const char* kWatchAdsKey = "WatchAds_AddAnimals";
 constexpr const char* kBuyAddKey = "BuyAddAnimal";
 constexpr const char* kBuyGrowKey = "BuyGrowAnimal";
+// What the start-screen shop sells at most per level.
+constexpr int kMaxAddAnimalPurchases = 2;
+constexpr int kMaxGrowAnimalPurchases = 3;
 
 // The start screen is this much closer than the play zoom.
 constexpr float kStartScreenZoomIn = 15.0f;
@@ -58,14 +62,15 @@ void IslandManager::Awake() {
 
 void IslandManager::Start() {
   Screens().InitAds();
-  if (!_levelGenerator || !_levelGenerator->levelData) return;
-  const LevelData& level = *_levelGenerator->levelData;
+  const LevelData* level = _levelGenerator && _levelGenerator->levelData ? _levelGenerator->levelData.get() : nullptr;
   const int levelNumber = CurrentLevel();
 
-  islandToPassLevelAmount = level.islandToPassLevelAmount;
-  if (_enemyIslandGroup) {
-    enemyIslandCount = _maxEnemyIslandCount = islandToPassLevelAmount;
-    SetEnemyIslandAmount(islandToPassLevelAmount);
+  if (level) {
+    islandToPassLevelAmount = level->islandToPassLevelAmount;
+    if (_enemyIslandGroup) {
+      enemyIslandCount = _maxEnemyIslandCount = islandToPassLevelAmount;
+      SetEnemyIslandAmount(islandToPassLevelAmount);
+    }
   }
 
   IslandControl* island = mainIsland.get();
@@ -83,13 +88,22 @@ void IslandManager::Start() {
 
   ShowPowerPanel(island, false);
 
-  Screens().FillIntroBubble(level);
-  Screens().ShowIntroBubble(levelNumber >= 2);
+  if (level) {
+    Screens().FillIntroBubble(*level);
+    Screens().ShowIntroBubble(levelNumber >= 2);
+  }
 
-  const bool boss = level.IsBossLevel();
+  const bool boss = level && level->IsBossLevel();
   SetActive(bossWater, boss);
   SetActive(water, !boss);
 
+  RestoreBonuses();
+
+  if (levelNumber == 1) Screens().ShowShop(false);
+  Screens().StartAdsCallbacks();
+}
+
+void IslandManager::RestoreBonuses() {
   using platform::KeyValueStore;
   if (LevelController::Instance) {
     if (KeyValueStore::HasKey(kWatchAdsKey))
@@ -100,13 +114,21 @@ void IslandManager::Start() {
       Screens().AddAdsAnimals();
     }
   }
-  if (KeyValueStore::HasKey(kBuyAddKey))
-    for (int i = 0, n = KeyValueStore::GetInt(kBuyAddKey); i < n; ++i) Screens().BuyAddAnimal(true);
-  if (KeyValueStore::HasKey(kBuyGrowKey))
-    for (int i = 0, n = KeyValueStore::GetInt(kBuyGrowKey); i < n; ++i) Screens().BuyGrowAnimal(true);
-
-  if (levelNumber == 1) Screens().ShowShop(false);
-  Screens().StartAdsCallbacks();
+  // The shop sells so many of each per level; a stored count beyond that is damage, not a
+  // purchase, and is cut to the limit.
+  auto purchases = [](const char* key, int limit) {
+    if (!KeyValueStore::HasKey(key)) return 0;
+    const int n = KeyValueStore::GetInt(key);
+    if (n < 0 || n > limit) {
+      platform::Log::Warning(std::string("Stored \"") + key + "\" is " + std::to_string(n) +
+                             "; the shop sells 0 to " + std::to_string(limit) + " a level, so " +
+                             std::to_string(n < 0 ? 0 : limit) + " are restored");
+      return n < 0 ? 0 : limit;
+    }
+    return n;
+  };
+  for (int i = 0, n = purchases(kBuyAddKey, kMaxAddAnimalPurchases); i < n; ++i) Screens().BuyAddAnimal(true);
+  for (int i = 0, n = purchases(kBuyGrowKey, kMaxGrowAnimalPurchases); i < n; ++i) Screens().BuyGrowAnimal(true);
 }
 
 void IslandManager::OnStartLevel() { StartCoroutine(StarGameScene()); }
@@ -120,7 +142,8 @@ platform::Coroutine IslandManager::StarGameScene() {
   if (CurrentLevel() == 1) Screens().RunTutorial();
   Screens().RunOtherTutorial();
 
-  FollowCamera* follow = mainIsland ? mainIsland->followCamera.get() : MainFollowCamera();
+  // Held by reference: the camera may be gone when the waits end.
+  platform::Ref<FollowCamera> follow = mainIsland ? mainIsland->followCamera.get() : MainFollowCamera();
   if (follow) follow->TargetZoom = intCamSize;
   isGamePause = false;
 

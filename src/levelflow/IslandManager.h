@@ -70,6 +70,10 @@ class IslandManager : public platform::Component {
   void WriteState(platform::Json& out) const override;
 
   platform::Coroutine StarGameScene();
+
+ private:
+  // Start step 8: the bonuses earned or bought before the level started.
+  void RestoreBonuses();
 };
 
 }  // namespace game

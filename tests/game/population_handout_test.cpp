@@ -7,6 +7,7 @@
 
 #include "animals/BaseAnimal.h"
 #include "content/data/DesignDataLoader.h"
+#include "designdata/LevelData.h"
 #include "generation/LevelGenerator.h"
 #include "generation/MapGenerator.h"
 #include "islands/IslandControl.h"
@@ -62,6 +63,48 @@ TEST(PopulationShares, EnemySharesGiveTheBaseShareThenTheLeftoverFromTheFirstIsl
   for (const Case& c : cases)
     EXPECT_EQ(LevelGenerator::EnemyShares(c.amount, c.listLength, c.islands), c.shares)
         << c.amount << " over " << c.islands << " (list " << c.listLength << ")";
+}
+
+TEST(PopulationShares, EnabledSpeciesTakeTurnsInListOrderWithAShareOverEveryEntry) {
+  auto species = [](const char* name) {
+    auto c = std::make_shared<game::CreatureData>();
+    c->creatureName = name;
+    return c;
+  };
+  auto pig = species("Pig"), wolf = species("Wolf"), off = species("Off");
+  using Entry = game::LevelData::AnimalList;
+  auto names = [](const std::vector<std::shared_ptr<game::CreatureData>>& list) {
+    std::string out;
+    for (const auto& c : list) out += c->creatureName.substr(0, 1);
+    return out;
+  };
+  // 19 entries, two enabled: the share is 40 / 19 = 2, counted over every entry.
+  std::vector<Entry> nineteen(19, Entry{off, 0, 0.0f});
+  nineteen[3] = Entry{pig, 0, 1.0f};
+  nineteen[11] = Entry{wolf, 0, 1.0f};
+  struct Case {
+    std::vector<Entry> list;
+    int amount;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {nineteen, 5, "PWPWP"},                              // share 5 / 19 -> 1: turns
+      {{{pig, 0, 1.0f}, {wolf, 0, 1.0f}}, 5, "PPWWP"},     // share 5 / 2 = 2
+      {{{off, 0, 0.0f}, {wolf, 0, 1.0f}, {pig, 0, 1.0f}}, 4, "WPWP"},  // 4 / 3 -> 1
+      {nineteen, 40, "PPWWPPWW"},  // the first two passes of twenty
+      {{{pig, 0, 1.0f}, {wolf, 0, 1.0f}}, 0, ""},
+      {{{pig, 0, 1.0f}, {wolf, 0, 1.0f}}, -1, ""},
+      {{{off, 0, 0.0f}}, 3, ""},
+  };
+  for (const Case& c : cases) {
+    std::string got = names(LevelGenerator::BuildAnimalList(c.list, c.amount));
+    if (c.amount == 40) {
+      ASSERT_EQ(got.size(), 40u);
+      EXPECT_EQ(got.substr(0, 8), c.expected) << "two in a row each, per pass";
+    } else {
+      EXPECT_EQ(got, c.expected) << c.amount;
+    }
+  }
 }
 
 TEST(PopulationShares, PointsInTheAnnulusStayBetweenTheRadii) {

@@ -15,6 +15,7 @@
 #include "levelflow/IslandManager.h"
 #include "levelflow/LevelController.h"
 #include "levelflow/LevelScreens.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
@@ -122,6 +123,11 @@ TEST(SceneFlowStart, TheStartScreenIsFifteenCloserAndPlayZoomsOutToTheSettingsSi
     EXPECT_FLOAT_EQ(manager->intCamSize, c.playSize);
     EXPECT_FLOAT_EQ(manager->zoomSize, c.playSize - 15.0f);
     EXPECT_FLOAT_EQ(CameraSize(), c.playSize - 15.0f);
+    // The start screen eases at 0.35 s and keeps the scene's smoothing for play.
+    auto* follow = IslandControl::Instance->followCamera.get();
+    EXPECT_FLOAT_EQ(follow->SmoothTime, 0.35f);
+    EXPECT_NE(manager->smoothTime, 0.35f);
+    EXPECT_FLOAT_EQ(manager->smoothTime, follow->_initSmoothTime);
 
     ASSERT_TRUE(ContentFixture::PressStart());
     game.StepSeconds(4.0f);
@@ -173,6 +179,24 @@ TEST(SceneFlowStart, BonusesFromTheStoreJoinAtTheStartScreenAndAreUsedUpOncePlay
   EXPECT_EQ(KeyValueStore::GetInt("BuyGrowAnimal"), 0);
   EXPECT_EQ(KeyValueStore::GetString("WatchAds_AddAnimals"), "false");
   EXPECT_FALSE(game::LevelController::Instance->isWatchedAds);
+}
+
+TEST(SceneFlowStart, StoredPurchasesBeyondTheShopsLimitsAreCutWithOneLine) {
+  ContentOptions o;
+  o.level = 3;
+  o.beforeInstall = [] {
+    KeyValueStore::SetInt("BuyAddAnimal", 3000);
+    KeyValueStore::SetInt("BuyGrowAnimal", -4);
+  };
+  platform::LogCapture log;
+  ContentFixture game(o);
+  ASSERT_EQ(game.status(), 0) << game.error();
+  game.Step();
+  // One starting chicken and the two the shop sells at most; no growth.
+  EXPECT_EQ(IslandControl::Instance->animalsCount(), 3);
+  EXPECT_EQ(IslandControl::Instance->growCount, 0);
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning, "Stored \"BuyAddAnimal\" is 3000"), 1);
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning, "Stored \"BuyGrowAnimal\" is -4"), 1);
 }
 
 TEST(SceneFlowStart, TheCounterAndTheWaterFollowTheLevel) {
