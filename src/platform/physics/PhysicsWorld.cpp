@@ -7,8 +7,10 @@
 // without a body are static objects. Ghost objects were rejected: they report bounding-box
 // overlap, and contacts here must be exact.
 //
-// Trigger contacts come from the dispatcher's manifolds after each step: a pair touches when one
-// of its points has distance <= 0. Pairs are keyed by collider slots and kept sorted by key
+// A trigger only needs to know whether it overlaps, not where: pairs with a trigger in them skip
+// Bullet's contact generation (box clipping, penetration depth, manifolds) and get one GJK
+// overlap query per pair of convex volumes from the dispatcher's near callback instead; pairs
+// of solids go through Bullet as usual. Pairs are keyed by collider slots and kept sorted by key
 // (calls go out in that order), with a hash index from key to position: each step stamps the
 // pairs it sees, and only a step that gained or lost a pair rebuilds the list. Each collider
 // keeps the keys of its pairs, so ending its contacts costs its own pair count. Pair filtering
@@ -23,6 +25,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +99,34 @@ struct PairFilter : btOverlapFilterCallback {
     return (roles & kRoleTrigger) && (roles & kRoleHasBody);
   }
 };
+
+// Whether two convex volumes overlap (touching counts). GJK runs on the volumes without their
+// margins, which are rounded back on.
+bool ConvexOverlap(const btConvexShape* s0, const btTransform& t0, const btConvexShape* s1, const btTransform& t1) {
+  btGjkEpaSolver2::sResults r;
+  const btVector3 guess = t1.getOrigin() - t0.getOrigin();
+  if (btGjkEpaSolver2::Distance(s0, t0, s1, t1, guess, r))
+    return r.distance <= s0->getMarginNonVirtual() + s1->getMarginNonVirtual();
+  if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+  return btGjkEpaSolver2::Penetration(s0, t0, s1, t1, guess, r);  // GJK gave up: the slow, sure way
+}
+
+// The convex pieces of an object's volume in world space: a compound's children (with their
+// indices), or the shape itself as piece -1. Other shapes (an empty body) have none.
+template <typename F>
+void ForEachConvex(const btCollisionObject* obj, F&& f) {
+  const btCollisionShape* shape = obj->getCollisionShape();
+  if (shape->isCompound()) {
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      const btCollisionShape* child = compound->getChildShape(i);
+      if (child->isConvex())
+        f(static_cast<const btConvexShape*>(child), obj->getWorldTransform() * compound->getChildTransform(i), i);
+    }
+  } else if (shape->isConvex()) {
+    f(static_cast<const btConvexShape*>(shape), obj->getWorldTransform(), -1);
+  }
+}
 
 // The components of a collider's object and of its body's object that override a trigger call,
 // with their places in their objects' lists. Valid while the structure version it was built at
@@ -299,9 +330,31 @@ void DeliverCached(const TriggerTargets& targets, size_t begin, size_t end, Game
 
 }  // namespace
 
+// The dispatcher hands trigger pairs to the world's overlap test (see the top of the file).
+struct TriggerDispatcher : btCollisionDispatcher {
+  using OverlapFn = void (*)(void* owner, const btCollisionObject* a, const btCollisionObject* b);
+  TriggerDispatcher(btCollisionConfiguration* config, void* o, OverlapFn fn)
+      : btCollisionDispatcher(config), owner(o), overlap(fn) {
+    setNearCallback(&Near);
+  }
+  static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!((a->getUserIndex2() | b->getUserIndex2()) & kRoleTrigger)) {
+      defaultNearCallback(pair, d, info);
+      return;
+    }
+    if (!d.needsCollision(a, b)) return;
+    auto& self = static_cast<TriggerDispatcher&>(d);
+    self.overlap(self.owner, a, b);
+  }
+  void* owner;
+  OverlapFn overlap;
+};
+
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
-  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<TriggerDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -322,6 +375,7 @@ struct PhysicsWorld::Impl {
   bool endedContacts = false;  // some entries of `touching` are no longer alive
   std::vector<PendingExit> pendingExits;
   std::vector<uint64_t> addedKeys;
+  std::vector<uint64_t> overlapping;  // trigger pairs found overlapping in this step, unsorted
   std::vector<ExitEvent> exits;
 
   bool dispatching = false;
@@ -345,7 +399,10 @@ struct PhysicsWorld::Impl {
   // ---- the Bullet world ----
 
   void CreateWorld() {
-    dispatcher = std::make_unique<btCollisionDispatcher>(&config);
+    dispatcher = std::make_unique<TriggerDispatcher>(&config, this, [](void* owner, const btCollisionObject* a,
+                                                                      const btCollisionObject* b) {
+      static_cast<Impl*>(owner)->TriggerOverlap(a, b);
+    });
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config);
@@ -736,34 +793,32 @@ struct PhysicsWorld::Impl {
     return -1;
   }
 
+  // A pair with a trigger in it, from the dispatcher: every overlapping pair of convex pieces is
+  // a touching collider pair of this step.
+  void TriggerOverlap(const btCollisionObject* a, const btCollisionObject* b) {
+    ForEachConvex(a, [&](const btConvexShape* sa, const btTransform& ta, int ia) {
+      ForEachConvex(b, [&](const btConvexShape* sb, const btTransform& tb, int ib) {
+        if (!ConvexOverlap(sa, ta, sb, tb)) return;
+        const int ca = SlotOf(a, ia), cb = SlotOf(b, ib);
+        if (ca >= 0 && cb >= 0 && ca != cb) overlapping.push_back(PairKey(ca, cb));
+      });
+    });
+  }
+
   // Stamps the known pairs touching this step; new ones go to `addedKeys`. Returns how many
   // known pairs were seen.
   int StampTouching() {
     addedKeys.clear();
     int seen = 0;
-    const int n = dispatcher->getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-      const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-      const btCollisionObject* a = m->getBody0();
-      const btCollisionObject* b = m->getBody1();
-      if (!((a->getUserIndex2() | b->getUserIndex2()) & kRoleTrigger)) continue;
-      for (int p = 0; p < m->getNumContacts(); ++p) {
-        const btManifoldPoint& pt = m->getContactPoint(p);
-        if (pt.getDistance() > 0) continue;
-        const int sa = SlotOf(a, pt.m_index0), sb = SlotOf(b, pt.m_index1);
-        if (sa >= 0 && sb >= 0 && sa != sb) {
-          const uint64_t key = PairKey(sa, sb);
-          const int pos = pairIndex.Find(key);
-          if (pos >= 0 && touching[pos].alive) {
-            if (touching[pos].seen != stepStamp) {
-              touching[pos].seen = stepStamp;
-              ++seen;
-            }
-          } else {
-            addedKeys.push_back(key);
-          }
+    for (const uint64_t key : overlapping) {
+      const int pos = pairIndex.Find(key);
+      if (pos >= 0 && touching[pos].alive) {
+        if (touching[pos].seen != stepStamp) {
+          touching[pos].seen = stepStamp;
+          ++seen;
         }
-        break;
+      } else {
+        addedKeys.push_back(key);
       }
     }
     return seen;
@@ -927,6 +982,7 @@ struct PhysicsWorld::Impl {
 
   void Step(float dt) {
     Prepare(dt);
+    overlapping.clear();
     world->stepSimulation(dt, 0, dt);
     for (size_t s = 0; s < bodies.size(); ++s)
       if (bodies[s].rb) WriteBack(static_cast<int>(s));
