@@ -100,9 +100,36 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
-// Whether two convex volumes overlap (touching counts). GJK runs on the volumes without their
-// margins, which are rounded back on.
+// The radii of the balls about a volume's centre that fit inside it and that hold it.
+struct Balls {
+  btScalar inner, outer;
+};
+Balls BallsOf(const btConvexShape* s) {
+  switch (s->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape*>(s)->getRadius();
+      return {r, r};
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+      return {h[h.minAxis()], h.length()};
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCapsuleShape*>(s);
+      return {c->getRadius(), c->getRadius() + c->getHalfHeight()};
+    }
+    default: return {0, BT_LARGE_FLOAT};
+  }
+}
+
+// Whether two convex volumes overlap (touching counts). Their inner and outer balls settle most
+// pairs; GJK takes the rest, run on the volumes without their margins, which are added back.
 bool ConvexOverlap(const btConvexShape* s0, const btTransform& t0, const btConvexShape* s1, const btTransform& t1) {
+  const Balls b0 = BallsOf(s0), b1 = BallsOf(s1);
+  const btScalar d2 = (t1.getOrigin() - t0.getOrigin()).length2();
+  const btScalar inner = b0.inner + b1.inner, outer = b0.outer + b1.outer;
+  if (d2 <= inner * inner) return true;
+  if (d2 > outer * outer) return false;
   btGjkEpaSolver2::sResults r;
   const btVector3 guess = t1.getOrigin() - t0.getOrigin();
   if (btGjkEpaSolver2::Distance(s0, t0, s1, t1, guess, r))
