@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -123,13 +124,16 @@ Balls BallsOf(const btConvexShape* s) {
 }
 
 // Whether two convex volumes overlap (touching counts). Their inner and outer balls settle most
-// pairs; GJK takes the rest, run on the volumes without their margins, which are added back.
-bool ConvexOverlap(const btConvexShape* s0, const btTransform& t0, const btConvexShape* s1, const btTransform& t1) {
+// pairs; GJK takes the rest (`searched` set), run on the volumes without their margins, which are
+// added back.
+bool ConvexOverlap(const btConvexShape* s0, const btTransform& t0, const btConvexShape* s1, const btTransform& t1,
+                   bool& searched) {
   const Balls b0 = BallsOf(s0), b1 = BallsOf(s1);
   const btScalar d2 = (t1.getOrigin() - t0.getOrigin()).length2();
   const btScalar inner = b0.inner + b1.inner, outer = b0.outer + b1.outer;
   if (d2 <= inner * inner) return true;
   if (d2 > outer * outer) return false;
+  searched = true;
   btGjkEpaSolver2::sResults r;
   const btVector3 guess = t1.getOrigin() - t0.getOrigin();
   if (btGjkEpaSolver2::Distance(s0, t0, s1, t1, guess, r))
@@ -357,9 +361,65 @@ void DeliverCached(const TriggerTargets& targets, size_t begin, size_t end, Game
 
 }  // namespace
 
+// What the last GJK search of a trigger pair found, kept in the broadphase pair's algorithm slot
+// (Bullet frees it with the pair). It holds while the two volumes keep their shapes and their
+// pose relative to each other, as animals standing on a moving island do, to well inside GJK's
+// own tolerance. Bodies of several parts are searched every time.
+struct TriggerPairCache final : btCollisionAlgorithm {
+  static constexpr btScalar kSame = btScalar(1e-4);
+
+  explicit TriggerPairCache(btDispatcher* d) : btCollisionAlgorithm(btCollisionAlgorithmConstructionInfo(d, 0)) {}
+  void processCollision(const btCollisionObjectWrapper*, const btCollisionObjectWrapper*, const btDispatcherInfo&,
+                        btManifoldResult*) override {}
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+  void getAllContactManifolds(btManifoldArray&) override {}
+
+  // The single convex piece of an object's volume and its world pose; false for anything else.
+  static bool Piece(const btCollisionObject* o, const btCollisionShape*& shape, btTransform& pose) {
+    shape = o->getCollisionShape();
+    if (!shape->isCompound()) {
+      pose = o->getWorldTransform();
+      return true;
+    }
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (compound->getNumChildShapes() != 1) return false;
+    shape = compound->getChildShape(0);
+    pose = o->getWorldTransform() * compound->getChildTransform(0);
+    return true;
+  }
+
+  // Reads the pair's present shapes and relative pose into `now`; false when it cannot be kept.
+  struct Key {
+    const btCollisionShape* shapes[2] = {nullptr, nullptr};
+    btTransform relative;
+  };
+  static bool Read(const btCollisionObject* a, const btCollisionObject* b, Key& now) {
+    btTransform pa, pb;
+    if (!Piece(a, now.shapes[0], pa) || !Piece(b, now.shapes[1], pb)) return false;
+    now.relative = pa.inverseTimes(pb);
+    return true;
+  }
+
+  bool Holds(const Key& now) const {
+    if (!valid || now.shapes[0] != key.shapes[0] || now.shapes[1] != key.shapes[1]) return false;
+    if ((now.relative.getOrigin() - key.relative.getOrigin()).length2() > kSame * kSame) return false;
+    for (int i = 0; i < 3; ++i)
+      if ((now.relative.getBasis()[i] - key.relative.getBasis()[i]).length2() > kSame * kSame) return false;
+    return true;
+  }
+
+  Key key;                         // as it was when `touching` was found
+  std::vector<uint64_t> touching;  // the collider pairs found overlapping then
+  bool valid = false;
+};
+
 // The dispatcher hands trigger pairs to the world's overlap test (see the top of the file).
 struct TriggerDispatcher : btCollisionDispatcher {
-  using OverlapFn = void (*)(void* owner, const btCollisionObject* a, const btCollisionObject* b);
+  using OverlapFn = void (*)(void* owner, const btCollisionObject* a, const btCollisionObject* b,
+                             TriggerPairCache& cache);
   TriggerDispatcher(btCollisionConfiguration* config, void* o, OverlapFn fn)
       : btCollisionDispatcher(config), owner(o), overlap(fn) {
     setNearCallback(&Near);
@@ -372,8 +432,10 @@ struct TriggerDispatcher : btCollisionDispatcher {
       return;
     }
     if (!d.needsCollision(a, b)) return;
+    if (!pair.m_algorithm)
+      pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(TriggerPairCache))) TriggerPairCache(&d);
     auto& self = static_cast<TriggerDispatcher&>(d);
-    self.overlap(self.owner, a, b);
+    self.overlap(self.owner, a, b, *static_cast<TriggerPairCache*>(pair.m_algorithm));
   }
   void* owner;
   OverlapFn overlap;
@@ -426,10 +488,10 @@ struct PhysicsWorld::Impl {
   // ---- the Bullet world ----
 
   void CreateWorld() {
-    dispatcher = std::make_unique<TriggerDispatcher>(&config, this, [](void* owner, const btCollisionObject* a,
-                                                                      const btCollisionObject* b) {
-      static_cast<Impl*>(owner)->TriggerOverlap(a, b);
-    });
+    dispatcher = std::make_unique<TriggerDispatcher>(
+        &config, this, [](void* owner, const btCollisionObject* a, const btCollisionObject* b, TriggerPairCache& cache) {
+          static_cast<Impl*>(owner)->TriggerOverlap(a, b, cache);
+        });
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config);
@@ -822,14 +884,26 @@ struct PhysicsWorld::Impl {
 
   // A pair with a trigger in it, from the dispatcher: every overlapping pair of convex pieces is
   // a touching collider pair of this step.
-  void TriggerOverlap(const btCollisionObject* a, const btCollisionObject* b) {
+  void TriggerOverlap(const btCollisionObject* a, const btCollisionObject* b, TriggerPairCache& cache) {
+    TriggerPairCache::Key now;
+    const bool keepable = cache.valid && TriggerPairCache::Read(a, b, now);
+    if (keepable && cache.Holds(now)) {
+      overlapping.insert(overlapping.end(), cache.touching.begin(), cache.touching.end());
+      return;
+    }
+    cache.touching.clear();
+    bool searched = false;
     ForEachConvex(a, [&](const btConvexShape* sa, const btTransform& ta, int ia) {
       ForEachConvex(b, [&](const btConvexShape* sb, const btTransform& tb, int ib) {
-        if (!ConvexOverlap(sa, ta, sb, tb)) return;
+        if (!ConvexOverlap(sa, ta, sb, tb, searched)) return;
         const int ca = SlotOf(a, ia), cb = SlotOf(b, ib);
-        if (ca >= 0 && cb >= 0 && ca != cb) overlapping.push_back(PairKey(ca, cb));
+        if (ca >= 0 && cb >= 0 && ca != cb) cache.touching.push_back(PairKey(ca, cb));
       });
     });
+    overlapping.insert(overlapping.end(), cache.touching.begin(), cache.touching.end());
+    // Only answers that took a search are worth keeping: the ball tests cost less than the check.
+    cache.valid = searched && (keepable || TriggerPairCache::Read(a, b, now));
+    if (cache.valid) cache.key = now;
   }
 
   // Stamps the known pairs touching this step; new ones go to `addedKeys`. Returns how many

@@ -292,6 +292,40 @@ TEST(TriggerTest, PartOfABodyTouchingIsNamedByItsOwnCollider) {
   EXPECT_EQ(recorder->Count("enter:Near"), 1);
 }
 
+// A volume and a body riding one raft keep their contact while the raft moves; the contact ends
+// when either the body or only its part moves off, though neither crossed the other's bounds.
+TEST(TriggerTest, RidingTogetherKeepsTheContactAndAnyRelativeMoveIsSeen) {
+  Runtime rt;
+  auto* raft = GameObject::Create("Raft");
+  auto* volume = GameObject::Create("Volume", raft->transform());
+  volume->AddComponent<BoxCollider>(BoxColliderDef{.size = {2, 2, 2}, .isTrigger = true});
+  auto* recorder = volume->AddComponent<Recorder>();
+  auto* rider = GameObject::Create("Rider", raft->transform());
+  rider->AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+  auto* part = GameObject::Create("Part", rider->transform());
+  part->AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.5f});
+  // Off the box's vertical edge (1, 1): 0.42 from it, inside the sphere's 0.5.
+  part->transform()->localPosition({1.3f, 0, 1.3f});
+  Steps(rt, 2);
+  ASSERT_EQ(recorder->Count("enter:Part"), 1);
+  for (int i = 0; i < 10; ++i) {
+    raft->transform()->position({0.37f * static_cast<float>(i), 0, -0.21f * static_cast<float>(i)});
+    Steps(rt, 1);
+  }
+  EXPECT_EQ(recorder->Count("exit:Part"), 0) << "riding together";
+  EXPECT_GE(recorder->Count("stay:Part"), 10);
+
+  part->transform()->localPosition({1.5f, 0, 1.5f});  // 0.71 from the edge: the part alone moved off
+  Steps(rt, 1);
+  EXPECT_EQ(recorder->Count("exit:Part"), 1);
+  part->transform()->localPosition({1.3f, 0, 1.3f});
+  Steps(rt, 1);
+  EXPECT_EQ(recorder->Count("enter:Part"), 2);
+  rider->transform()->localPosition({0.2f, 0, 0.2f});  // the body moved it off this time
+  Steps(rt, 1);
+  EXPECT_EQ(recorder->Count("exit:Part"), 2);
+}
+
 TEST(TriggerTest, SwitchingOffDeactivatingOrDestroyingEndsContactWithExit) {
   enum class How { DisableCollider, DeactivateObject, DestroyObject, DisableVolume };
   for (How how : {How::DisableCollider, How::DeactivateObject, How::DestroyObject, How::DisableVolume}) {
