@@ -20,6 +20,7 @@ IslandDecorator& Decorator() {
 GameObject* BuildIsland(const char* name, IslandBase::IslandType type, const char* tag) {
   GameObject* root = platform::Templates::Create(name);
   root->tag = tag;
+  root->layer = kIslandPieceLayer;
   auto* piece = root->AddComponent<game::IslandPiece>();
   piece->type = type;
   piece->inner = GameObject::Create("Inner", root->transform())->transform();
