@@ -123,9 +123,24 @@ Balls BallsOf(const btConvexShape* s) {
   }
 }
 
-// Whether two convex volumes overlap (touching counts). Their inner and outer balls settle most
-// pairs; GJK takes the rest (`searched` set), run on the volumes without their margins, which are
-// added back.
+// Settles a pair when `s0` is a box and, in its frame, the other volume's centre lies inside it
+// (1) or the other's bounds lie clear of it (0); -1 when neither holds.
+int BoxSide(const btConvexShape* s0, const btTransform& t0, const btConvexShape* s1, const btTransform& t1) {
+  if (s0->getShapeType() != BOX_SHAPE_PROXYTYPE) return -1;
+  const btVector3 h = static_cast<const btBoxShape*>(s0)->getHalfExtentsWithMargin();
+  const btTransform rel = t0.inverseTimes(t1);
+  const btVector3& c = rel.getOrigin();
+  if (std::fabs(c.x()) <= h.x() && std::fabs(c.y()) <= h.y() && std::fabs(c.z()) <= h.z()) return 1;
+  btVector3 lo, hi;
+  s1->getAabb(rel, lo, hi);
+  for (int i = 0; i < 3; ++i)
+    if (lo[i] > h[i] || hi[i] < -h[i]) return 0;
+  return -1;
+}
+
+// Whether two convex volumes overlap (touching counts). Their inner and outer balls, then a box's
+// own frame, settle most pairs; GJK takes the rest (`searched` set), run on the volumes without
+// their margins, which are added back.
 bool ConvexOverlap(const btConvexShape* s0, const btTransform& t0, const btConvexShape* s1, const btTransform& t1,
                    bool& searched) {
   const Balls b0 = BallsOf(s0), b1 = BallsOf(s1);
@@ -133,6 +148,8 @@ bool ConvexOverlap(const btConvexShape* s0, const btTransform& t0, const btConve
   const btScalar inner = b0.inner + b1.inner, outer = b0.outer + b1.outer;
   if (d2 <= inner * inner) return true;
   if (d2 > outer * outer) return false;
+  if (const int box = BoxSide(s0, t0, s1, t1); box >= 0) return box == 1;
+  if (const int box = BoxSide(s1, t1, s0, t0); box >= 0) return box == 1;
   searched = true;
   btGjkEpaSolver2::sResults r;
   const btVector3 guess = t1.getOrigin() - t0.getOrigin();
