@@ -189,6 +189,7 @@ struct TriggerTargets {
   GameObject* body = nullptr;
   std::vector<Target> list;  // own's first, then body's
   size_t ownCount = 0;
+  bool anyStay = false;  // some target hears stays (most only hear enters and exits)
 
   bool Valid(GameObject* o, GameObject* b) const { return version == detail::g_structureVersion && own == o && body == b; }
 
@@ -197,6 +198,7 @@ struct TriggerTargets {
     Append(o);
     ownCount = list.size();
     Append(b);
+    anyStay = std::any_of(list.begin(), list.end(), [](const Target& t) { return t.component->HasTriggerStay(); });
     own = o;
     body = b;
     version = detail::g_structureVersion;
@@ -984,6 +986,7 @@ struct PhysicsWorld::Impl {
     GameObject* body = bodyObject != own ? bodyObject : nullptr;
     TriggerTargets* targets = &colliders[slot].targets;
     if (!targets->Valid(own, body)) targets->Build(own, body);
+    if (kind == ContactKind::Stay && !targets->anyStay) return;  // nobody on this side would be called
     const uint64_t version = targets->version;
     DeliverCached(*targets, 0, targets->ownCount, own, kind, other);
     if (!body) return;
