@@ -430,8 +430,8 @@ struct TriggerPairCache final : btCollisionAlgorithm {
     return true;
   }
 
-  Key key;                         // as it was when `touching` was found
-  std::vector<uint64_t> touching;  // the collider pairs found overlapping then
+  Key key;               // as it was when `touching` was found
+  uint64_t touching = 0;  // the collider pair found overlapping then; 0: none (one piece a side)
   bool valid = false;
 };
 
@@ -907,22 +907,24 @@ struct PhysicsWorld::Impl {
     TriggerPairCache::Key now;
     const bool keepable = cache.valid && TriggerPairCache::Read(a, b, now);
     if (keepable && cache.Holds(now)) {
-      overlapping.insert(overlapping.end(), cache.touching.begin(), cache.touching.end());
+      if (cache.touching) overlapping.push_back(cache.touching);
       return;
     }
-    cache.touching.clear();
+    const size_t before = overlapping.size();
     bool searched = false;
     ForEachConvex(a, [&](const btConvexShape* sa, const btTransform& ta, int ia) {
       ForEachConvex(b, [&](const btConvexShape* sb, const btTransform& tb, int ib) {
         if (!ConvexOverlap(sa, ta, sb, tb, searched)) return;
         const int ca = SlotOf(a, ia), cb = SlotOf(b, ib);
-        if (ca >= 0 && cb >= 0 && ca != cb) cache.touching.push_back(PairKey(ca, cb));
+        if (ca >= 0 && cb >= 0 && ca != cb) overlapping.push_back(PairKey(ca, cb));
       });
     });
-    overlapping.insert(overlapping.end(), cache.touching.begin(), cache.touching.end());
     // Only answers that took a search are worth keeping: the ball tests cost less than the check.
+    // A kept pair has one piece a side, so one key at most.
     cache.valid = searched && (keepable || TriggerPairCache::Read(a, b, now));
-    if (cache.valid) cache.key = now;
+    if (!cache.valid) return;
+    cache.key = now;
+    cache.touching = overlapping.size() > before ? overlapping.back() : 0;
   }
 
   // Stamps the known pairs touching this step; new ones go to `addedKeys`. Returns how many
