@@ -8,9 +8,10 @@
 // overlap, and contacts here must be exact.
 //
 // A trigger only needs to know whether it overlaps, not where: pairs with a trigger in them skip
-// Bullet's contact generation (box clipping, penetration depth, manifolds) and get one GJK
-// overlap query per pair of convex volumes from the dispatcher's near callback instead; pairs
-// of solids go through Bullet as usual. Pairs are keyed by collider slots and kept sorted by key
+// Bullet's contact generation (box clipping, penetration depth, manifolds) and get an overlap
+// query per pair of convex volumes from the dispatcher's near callback instead (bounding balls
+// and box frames first, GJK for the rest, its answer kept while the pair's relative pose holds);
+// pairs of solids go through Bullet as usual. Pairs are keyed by collider slots and kept sorted by key
 // (calls go out in that order), with a hash index from key to position: each step stamps the
 // pairs it sees, and only a step that gained or lost a pair rebuilds the list. Each collider
 // keeps the keys of its pairs, so ending its contacts costs its own pair count. Pair filtering
