@@ -32,6 +32,7 @@
 #include "platform/core/Snapshot.h"
 #include "platform/core/Time.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/physics/Physics.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
@@ -126,7 +127,17 @@ bool SetupGameContent(const platform::AppOptions& options, std::string& error) {
   return true;
 }
 
+namespace {
+// Volumes that no contact rule pairs never meet: an animal's volumes with the pieces' spheres,
+// and hit boxes with hit boxes (a hit box counts only against an animal's own trigger box).
+void SetUpCollisionLayers() {
+  platform::Physics::IgnoreLayerCollision(kAnimalHitBoxLayer, kAnimalHitBoxLayer);
+  for (int animal : {kAnimalLayer, kAnimalHitBoxLayer}) platform::Physics::IgnoreLayerCollision(kIslandPieceLayer, animal);
+}
+}  // namespace
+
 void SetupGameContent(const platform::AppOptions&, std::shared_ptr<game::GoogleDataSync> data) {
+  SetUpCollisionLayers();
   BuildIslandTemplates();
   BuildMainIslandTemplate();
   BuildProjectileTemplates(*data);

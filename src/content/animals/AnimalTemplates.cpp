@@ -117,6 +117,7 @@ void BuildAnimal(GameObject* root, game::BaseAnimal* animal) {
 
   GameObject* hitBox = Child(root, "CreatureHitBox");
   hitBox->tag = "CreatureHitBox";
+  hitBox->layer = kAnimalHitBoxLayer;
   TriggerBox(hitBox, {0.0f, 0.5f * kAnimalModelScale, 0.0f}, Vector3{kAnimalModelScale});
 }
 

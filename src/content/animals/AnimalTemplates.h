@@ -35,6 +35,8 @@ inline constexpr const char* kRangeAnimalTemplate = "RangeAnimal";
 
 // The layer animal models and animals are on.
 inline constexpr int kAnimalLayer = 8;
+// The layer of the animals' hit boxes: they answer other animals' trigger boxes, never each other.
+inline constexpr int kAnimalHitBoxLayer = 9;
 // How tall an animal of scale 1 stands, in world units: its model (a unit tall) is scaled up by
 // this on the model template's root, so a new animal reads at a glance at the play zoom (about a
 // twentieth of the screen's height) and fills a quarter of the start screen's island.

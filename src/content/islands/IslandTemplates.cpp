@@ -22,6 +22,7 @@ template <class Piece = game::IslandPiece>
 GameObject* BuildIsland(const char* name, IslandBase::IslandType type, const char* tag) {
   GameObject* root = platform::Templates::Create(name);
   root->tag = tag;
+  root->layer = kIslandPieceLayer;
   auto* piece = root->AddComponent<Piece>();
   piece->type = type;
   piece->inner = GameObject::Create("Inner", root->transform())->transform();

@@ -17,6 +17,10 @@ inline constexpr const char* kFoodIslandTemplate = "FoodIsland";
 inline constexpr const char* kCoinChestTemplate = "CoinChestIsland";
 inline constexpr const char* kEnemyIslandTemplate = "EnemyIsland";
 
+// The layer of the pieces' roots, whose trigger spheres answer the main island and other
+// islands, never the animals standing on them.
+inline constexpr int kIslandPieceLayer = 10;
+
 // Called once per template with its root and kind, to add meshes and effects.
 using IslandDecorator = std::function<void(platform::GameObject* root, game::IslandBase::IslandType type)>;
 void SetIslandDecorator(IslandDecorator decorator);

@@ -39,6 +39,8 @@ namespace {
 constexpr float kFollowEpsilon = 1e-3f;
 constexpr float kMaxAgentRadius = 3.0f;
 constexpr float kTargetExtents[3] = {4.0f, 1.0f, 4.0f};
+constexpr float kTargetSlide = 0.5f;   // a destination moved this little keeps its path
+constexpr float kSameTarget = 1e-3f;
 
 struct AgentEntry {
   NavMeshAgent* agent = nullptr;  // nullptr: free slot
@@ -165,10 +167,13 @@ struct NavigationWorld::Impl {
     if (a->hasDestination_ && !a->stopped_) Request(m, s);
   }
 
+  // Destinations are often set every frame: a standing agent asked to stay, or a target that
+  // moves a little (a chased animal, a point riding an island). Neither needs a fresh path
+  // search, which would also throw away the agent's corridor and its gathered walls.
   bool Request(MeshData& m, int s) {
     AgentEntry& e = agents[s];
     if (e.idx < 0) return false;
-    const dtCrowdAgent* ag = crowd->getAgent(e.idx);
+    dtCrowdAgent* ag = crowd->getEditableAgent(e.idx);
     if (ag->state == DT_CROWDAGENT_STATE_INVALID) return false;
     const Vector3& d = e.agent->destination_;
     float target[3] = {d.x, 0.0f, d.z};
@@ -176,8 +181,26 @@ struct NavigationWorld::Impl {
     float nearest[3];
     m.query->findNearestPoly(target, kTargetExtents, crowd->getFilter(0), &ref, nearest);
     if (!ref) return false;
+    // Already there: a new walk would arrive in the same frame without a step (see Brake).
+    if (!e.moving && dtVdist2D(ag->npos, nearest) <= ArriveDistance(e)) return true;
+    if (e.moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
+        dtVdist2DSqr(ag->targetPos, nearest) <= kTargetSlide * kTargetSlide && SlideTarget(m, ag, nearest))
+      return true;
     if (!crowd->requestMoveTarget(e.idx, ref, nearest)) return false;
     e.moving = true;
+    return true;
+  }
+
+  static float ArriveDistance(const AgentEntry& e) { return std::max(e.agent->def_.stoppingDistance, 0.05f); }
+
+  // Moves the end of a complete path to `to` along the mesh; false when the mesh does not let
+  // it get there.
+  bool SlideTarget(MeshData& m, dtCrowdAgent* ag, const float* to) {
+    if (dtVdist2DSqr(ag->targetPos, to) < kSameTarget * kSameTarget) return true;
+    if (!ag->corridor.moveTargetPosition(to, m.query, crowd->getFilter(0))) return false;
+    if (dtVdist2DSqr(ag->corridor.getTarget(), to) > kSameTarget * kSameTarget) return false;
+    ag->targetRef = ag->corridor.getLastPoly();
+    dtVcopy(ag->targetPos, ag->corridor.getTarget());
     return true;
   }
 
@@ -357,7 +380,7 @@ struct NavigationWorld::Impl {
       }
       if (a->def_.updateRotation) Turn(t, FromDt(ag->vel), a->def_.angularSpeed * dt);
       if (e.moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-          Remaining(e) <= std::max(a->def_.stoppingDistance, 0.05f)) {
+          Remaining(e) <= ArriveDistance(e)) {
         crowd->resetMoveTarget(e.idx);  // arrived: decelerate and stand
         e.moving = false;
       }

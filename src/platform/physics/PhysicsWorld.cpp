@@ -7,8 +7,11 @@
 // without a body are static objects. Ghost objects were rejected: they report bounding-box
 // overlap, and contacts here must be exact.
 //
-// Trigger contacts come from the dispatcher's manifolds after each step: a pair touches when one
-// of its points has distance <= 0. Pairs are keyed by collider slots and kept sorted by key
+// A trigger only needs to know whether it overlaps, not where: pairs with a trigger in them skip
+// Bullet's contact generation (box clipping, penetration depth, manifolds) and get an overlap
+// query per pair of convex volumes from the dispatcher's near callback instead (bounding balls
+// and box frames first, GJK for the rest, its answer kept while the pair's relative pose holds);
+// pairs of solids go through Bullet as usual. Pairs are keyed by collider slots and kept sorted by key
 // (calls go out in that order), with a hash index from key to position: each step stamps the
 // pairs it sees, and only a step that gained or lost a pair rebuilds the list. Each collider
 // keeps the keys of its pairs, so ending its contacts costs its own pair count. Pair filtering
@@ -23,10 +26,12 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -97,6 +102,81 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// The radii of the balls about a volume's centre that fit inside it and that hold it.
+struct Balls {
+  btScalar inner, outer;
+};
+Balls BallsOf(const btConvexShape* s) {
+  switch (s->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape*>(s)->getRadius();
+      return {r, r};
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+      return {h[h.minAxis()], h.length()};
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCapsuleShape*>(s);
+      return {c->getRadius(), c->getRadius() + c->getHalfHeight()};
+    }
+    default: return {0, BT_LARGE_FLOAT};
+  }
+}
+
+// Settles a pair when `s0` is a box and, in its frame, the other volume's centre lies inside it
+// (1) or the other's bounds lie clear of it (0); -1 when neither holds.
+int BoxSide(const btConvexShape* s0, const btTransform& t0, const btConvexShape* s1, const btTransform& t1) {
+  if (s0->getShapeType() != BOX_SHAPE_PROXYTYPE) return -1;
+  const btVector3 h = static_cast<const btBoxShape*>(s0)->getHalfExtentsWithMargin();
+  const btTransform rel = t0.inverseTimes(t1);
+  const btVector3& c = rel.getOrigin();
+  if (std::fabs(c.x()) <= h.x() && std::fabs(c.y()) <= h.y() && std::fabs(c.z()) <= h.z()) return 1;
+  btVector3 lo, hi;
+  s1->getAabb(rel, lo, hi);
+  for (int i = 0; i < 3; ++i)
+    if (lo[i] > h[i] || hi[i] < -h[i]) return 0;
+  return -1;
+}
+
+// Whether two convex volumes overlap (touching counts). Their inner and outer balls, then a box's
+// own frame, settle most pairs; GJK takes the rest (`searched` set), run on the volumes without
+// their margins, which are added back.
+bool ConvexOverlap(const btConvexShape* s0, const btTransform& t0, const btConvexShape* s1, const btTransform& t1,
+                   bool& searched) {
+  const Balls b0 = BallsOf(s0), b1 = BallsOf(s1);
+  const btScalar d2 = (t1.getOrigin() - t0.getOrigin()).length2();
+  const btScalar inner = b0.inner + b1.inner, outer = b0.outer + b1.outer;
+  if (d2 <= inner * inner) return true;
+  if (d2 > outer * outer) return false;
+  if (const int box = BoxSide(s0, t0, s1, t1); box >= 0) return box == 1;
+  if (const int box = BoxSide(s1, t1, s0, t0); box >= 0) return box == 1;
+  searched = true;
+  btGjkEpaSolver2::sResults r;
+  const btVector3 guess = t1.getOrigin() - t0.getOrigin();
+  if (btGjkEpaSolver2::Distance(s0, t0, s1, t1, guess, r))
+    return r.distance <= s0->getMarginNonVirtual() + s1->getMarginNonVirtual();
+  if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+  return btGjkEpaSolver2::Penetration(s0, t0, s1, t1, guess, r);  // GJK gave up: the slow, sure way
+}
+
+// The convex pieces of an object's volume in world space: a compound's children (with their
+// indices), or the shape itself as piece -1. Other shapes (an empty body) have none.
+template <typename F>
+void ForEachConvex(const btCollisionObject* obj, F&& f) {
+  const btCollisionShape* shape = obj->getCollisionShape();
+  if (shape->isCompound()) {
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      const btCollisionShape* child = compound->getChildShape(i);
+      if (child->isConvex())
+        f(static_cast<const btConvexShape*>(child), obj->getWorldTransform() * compound->getChildTransform(i), i);
+    }
+  } else if (shape->isConvex()) {
+    f(static_cast<const btConvexShape*>(shape), obj->getWorldTransform(), -1);
+  }
+}
+
 // The components of a collider's object and of its body's object that override a trigger call,
 // with their places in their objects' lists. Valid while the structure version it was built at
 // holds: any component added, destroyed or switched, or object moved, changes that.
@@ -110,6 +190,7 @@ struct TriggerTargets {
   GameObject* body = nullptr;
   std::vector<Target> list;  // own's first, then body's
   size_t ownCount = 0;
+  bool anyStay = false;  // some target hears stays (most only hear enters and exits)
 
   bool Valid(GameObject* o, GameObject* b) const { return version == detail::g_structureVersion && own == o && body == b; }
 
@@ -118,6 +199,7 @@ struct TriggerTargets {
     Append(o);
     ownCount = list.size();
     Append(b);
+    anyStay = std::any_of(list.begin(), list.end(), [](const Target& t) { return t.component->HasTriggerStay(); });
     own = o;
     body = b;
     version = detail::g_structureVersion;
@@ -299,9 +381,89 @@ void DeliverCached(const TriggerTargets& targets, size_t begin, size_t end, Game
 
 }  // namespace
 
+// What the last GJK search of a trigger pair found, kept in the broadphase pair's algorithm slot
+// (Bullet frees it with the pair). It holds while the two volumes keep their shapes and their
+// pose relative to each other, as animals standing on a moving island do, to well inside GJK's
+// own tolerance. Bodies of several parts are searched every time.
+struct TriggerPairCache final : btCollisionAlgorithm {
+  static constexpr btScalar kSame = btScalar(1e-4);
+
+  explicit TriggerPairCache(btDispatcher* d) : btCollisionAlgorithm(btCollisionAlgorithmConstructionInfo(d, 0)) {}
+  void processCollision(const btCollisionObjectWrapper*, const btCollisionObjectWrapper*, const btDispatcherInfo&,
+                        btManifoldResult*) override {}
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+  void getAllContactManifolds(btManifoldArray&) override {}
+
+  // The single convex piece of an object's volume and its world pose; false for anything else.
+  static bool Piece(const btCollisionObject* o, const btCollisionShape*& shape, btTransform& pose) {
+    shape = o->getCollisionShape();
+    if (!shape->isCompound()) {
+      pose = o->getWorldTransform();
+      return true;
+    }
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (compound->getNumChildShapes() != 1) return false;
+    shape = compound->getChildShape(0);
+    pose = o->getWorldTransform() * compound->getChildTransform(0);
+    return true;
+  }
+
+  // Reads the pair's present shapes and relative pose into `now`; false when it cannot be kept.
+  struct Key {
+    const btCollisionShape* shapes[2] = {nullptr, nullptr};
+    btTransform relative;
+  };
+  static bool Read(const btCollisionObject* a, const btCollisionObject* b, Key& now) {
+    btTransform pa, pb;
+    if (!Piece(a, now.shapes[0], pa) || !Piece(b, now.shapes[1], pb)) return false;
+    now.relative = pa.inverseTimes(pb);
+    return true;
+  }
+
+  bool Holds(const Key& now) const {
+    if (!valid || now.shapes[0] != key.shapes[0] || now.shapes[1] != key.shapes[1]) return false;
+    if ((now.relative.getOrigin() - key.relative.getOrigin()).length2() > kSame * kSame) return false;
+    for (int i = 0; i < 3; ++i)
+      if ((now.relative.getBasis()[i] - key.relative.getBasis()[i]).length2() > kSame * kSame) return false;
+    return true;
+  }
+
+  Key key;               // as it was when `touching` was found
+  uint64_t touching = 0;  // the collider pair found overlapping then; 0: none (one piece a side)
+  bool valid = false;
+};
+
+// The dispatcher hands trigger pairs to the world's overlap test (see the top of the file).
+struct TriggerDispatcher : btCollisionDispatcher {
+  using OverlapFn = void (*)(void* owner, const btCollisionObject* a, const btCollisionObject* b,
+                             TriggerPairCache& cache);
+  TriggerDispatcher(btCollisionConfiguration* config, void* o, OverlapFn fn)
+      : btCollisionDispatcher(config), owner(o), overlap(fn) {
+    setNearCallback(&Near);
+  }
+  static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!((a->getUserIndex2() | b->getUserIndex2()) & kRoleTrigger)) {
+      defaultNearCallback(pair, d, info);
+      return;
+    }
+    if (!d.needsCollision(a, b)) return;
+    if (!pair.m_algorithm)
+      pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(TriggerPairCache))) TriggerPairCache(&d);
+    auto& self = static_cast<TriggerDispatcher&>(d);
+    self.overlap(self.owner, a, b, *static_cast<TriggerPairCache*>(pair.m_algorithm));
+  }
+  void* owner;
+  OverlapFn overlap;
+};
+
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
-  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<TriggerDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -322,6 +484,7 @@ struct PhysicsWorld::Impl {
   bool endedContacts = false;  // some entries of `touching` are no longer alive
   std::vector<PendingExit> pendingExits;
   std::vector<uint64_t> addedKeys;
+  std::vector<uint64_t> overlapping;  // trigger pairs found overlapping in this step, unsorted
   std::vector<ExitEvent> exits;
 
   bool dispatching = false;
@@ -345,7 +508,10 @@ struct PhysicsWorld::Impl {
   // ---- the Bullet world ----
 
   void CreateWorld() {
-    dispatcher = std::make_unique<btCollisionDispatcher>(&config);
+    dispatcher = std::make_unique<TriggerDispatcher>(
+        &config, this, [](void* owner, const btCollisionObject* a, const btCollisionObject* b, TriggerPairCache& cache) {
+          static_cast<Impl*>(owner)->TriggerOverlap(a, b, cache);
+        });
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config);
@@ -736,34 +902,46 @@ struct PhysicsWorld::Impl {
     return -1;
   }
 
+  // A pair with a trigger in it, from the dispatcher: every overlapping pair of convex pieces is
+  // a touching collider pair of this step.
+  void TriggerOverlap(const btCollisionObject* a, const btCollisionObject* b, TriggerPairCache& cache) {
+    TriggerPairCache::Key now;
+    const bool keepable = cache.valid && TriggerPairCache::Read(a, b, now);
+    if (keepable && cache.Holds(now)) {
+      if (cache.touching) overlapping.push_back(cache.touching);
+      return;
+    }
+    const size_t before = overlapping.size();
+    bool searched = false;
+    ForEachConvex(a, [&](const btConvexShape* sa, const btTransform& ta, int ia) {
+      ForEachConvex(b, [&](const btConvexShape* sb, const btTransform& tb, int ib) {
+        if (!ConvexOverlap(sa, ta, sb, tb, searched)) return;
+        const int ca = SlotOf(a, ia), cb = SlotOf(b, ib);
+        if (ca >= 0 && cb >= 0 && ca != cb) overlapping.push_back(PairKey(ca, cb));
+      });
+    });
+    // Only answers that took a search are worth keeping: the ball tests cost less than the check.
+    // A kept pair has one piece a side, so one key at most.
+    cache.valid = searched && (keepable || TriggerPairCache::Read(a, b, now));
+    if (!cache.valid) return;
+    cache.key = now;
+    cache.touching = overlapping.size() > before ? overlapping.back() : 0;
+  }
+
   // Stamps the known pairs touching this step; new ones go to `addedKeys`. Returns how many
   // known pairs were seen.
   int StampTouching() {
     addedKeys.clear();
     int seen = 0;
-    const int n = dispatcher->getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-      const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-      const btCollisionObject* a = m->getBody0();
-      const btCollisionObject* b = m->getBody1();
-      if (!((a->getUserIndex2() | b->getUserIndex2()) & kRoleTrigger)) continue;
-      for (int p = 0; p < m->getNumContacts(); ++p) {
-        const btManifoldPoint& pt = m->getContactPoint(p);
-        if (pt.getDistance() > 0) continue;
-        const int sa = SlotOf(a, pt.m_index0), sb = SlotOf(b, pt.m_index1);
-        if (sa >= 0 && sb >= 0 && sa != sb) {
-          const uint64_t key = PairKey(sa, sb);
-          const int pos = pairIndex.Find(key);
-          if (pos >= 0 && touching[pos].alive) {
-            if (touching[pos].seen != stepStamp) {
-              touching[pos].seen = stepStamp;
-              ++seen;
-            }
-          } else {
-            addedKeys.push_back(key);
-          }
+    for (const uint64_t key : overlapping) {
+      const int pos = pairIndex.Find(key);
+      if (pos >= 0 && touching[pos].alive) {
+        if (touching[pos].seen != stepStamp) {
+          touching[pos].seen = stepStamp;
+          ++seen;
         }
-        break;
+      } else {
+        addedKeys.push_back(key);
       }
     }
     return seen;
@@ -811,6 +989,7 @@ struct PhysicsWorld::Impl {
     GameObject* body = bodyObject != own ? bodyObject : nullptr;
     TriggerTargets* targets = &colliders[slot].targets;
     if (!targets->Valid(own, body)) targets->Build(own, body);
+    if (kind == ContactKind::Stay && !targets->anyStay) return;  // nobody on this side would be called
     const uint64_t version = targets->version;
     DeliverCached(*targets, 0, targets->ownCount, own, kind, other);
     if (!body) return;
@@ -927,6 +1106,7 @@ struct PhysicsWorld::Impl {
 
   void Step(float dt) {
     Prepare(dt);
+    overlapping.clear();
     world->stepSimulation(dt, 0, dt);
     for (size_t s = 0; s < bodies.size(); ++s)
       if (bodies[s].rb) WriteBack(static_cast<int>(s));

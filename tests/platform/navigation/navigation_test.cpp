@@ -110,6 +110,46 @@ TEST(NavMeshAgentTest, ReachesDestinationWithinStoppingDistanceKeepingItsHeight)
   }
 }
 
+// Game code sets destinations every frame: a point that creeps along (behind a wall here) is
+// followed to where it stops, round the wall, and an agent that is there stays put.
+TEST(NavMeshAgentTest, DestinationSetEveryFrameIsFollowedRoundAWallAndThenStoodAt) {
+  Runtime rt;
+  Wall();
+  rt.Step(kFrame);
+  auto* walker = Walker({-10, 0, 0}, NavMeshAgentDef{.speed = 6.0f, .acceleration = 20.0f});
+  auto* agent = walker->GetComponent<NavMeshAgent>();
+  Track track;
+  int onCourse = 0;
+  for (int i = 0; i < 600; ++i) {
+    const float t = std::min(1.0f, static_cast<float>(i) / 300.0f);
+    const Vector3 destination{10, 0, -3.0f + 6.0f * t};  // 0.02 a frame
+    agent->SetDestination(destination);
+    rt.Step(kFrame);
+    if (agent->hasPath() && agent->pathStatus() == NavMeshPathStatus::PathComplete) {
+      const std::vector<Vector3> corners = agent->pathCorners();
+      ASSERT_FALSE(corners.empty());
+      EXPECT_LT(DistanceXZ(corners.back(), destination), 0.01f) << "the path ends where it was sent, frame " << i;
+      ++onCourse;
+    }
+    const Vector3 p = walker->transform()->position();
+    track.maxAbsZ = std::max(track.maxAbsZ, std::fabs(p.z));
+    if (std::fabs(p.x) < 1.0f && std::fabs(p.z) < 6.0f) track.enteredWall = true;
+  }
+  EXPECT_GT(onCourse, 100);
+  EXPECT_FALSE(track.enteredWall);
+  EXPECT_GT(track.maxAbsZ, 6.0f) << "walked round the end of the wall";
+  const Vector3 end = walker->transform()->position();
+  EXPECT_LT(DistanceXZ(end, {10, 0, 3}), 0.2f);
+  EXPECT_FALSE(agent->hasPath()) << "arrived";
+  EXPECT_LT(glm::length(agent->velocity()), 0.05f);
+
+  // Now a jump of the destination: a fresh path, back round the wall.
+  agent->SetDestination({-10, 0, 2});
+  track = WalkAndTrack(rt, walker, 10.0f);
+  EXPECT_FALSE(track.enteredWall);
+  EXPECT_LT(DistanceXZ(walker->transform()->position(), {-10, 0, 2}), 0.2f);
+}
+
 TEST(NavMeshAgentTest, PathsAroundCarvingBoxAndStraightOnceItIsOff) {
   Runtime rt;
   auto* wall = Wall();

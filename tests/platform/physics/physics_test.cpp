@@ -2,7 +2,9 @@
 // explicitly: one frame of 0.02 s is one physics step.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -210,6 +212,118 @@ TEST(TriggerTest, ContactsAreExactNotBoundingBoxes) {
   mover->transform()->position({d - 0.3f, d - 0.3f, 0});
   Steps(rt, 1);
   EXPECT_EQ(recorder->Count("enter:Mover"), 1);
+}
+
+// Each volume pair just inside (0.05) and just outside (0.05) of touching, along a line where
+// rotation, thin boxes, capsule caps and sphere radii all count.
+TEST(TriggerTest, OverlapIsExactForEveryShapePairNearTheSurfaces) {
+  const float kQuarter = 0.78539816f, kHalfDiagonal = 0.70710678f;
+  struct Case {
+    const char* name;
+    std::function<void(GameObject*)> volume;  // the trigger at the origin
+    std::function<void(GameObject*)> mover;   // the body's solid volume
+    Vector3 dir;                              // the mover comes in along this line...
+    float touchAt;                            // ...and touches at this distance from the origin
+  };
+  auto box = [](Vector3 size, float yaw = 0.0f) {
+    return [=](GameObject* go) {
+      go->transform()->rotation(glm::angleAxis(yaw, Vector3(0, 1, 0)));
+      go->AddComponent<BoxCollider>(BoxColliderDef{.size = size, .isTrigger = !go->GetComponent<Rigidbody>()});
+    };
+  };
+  auto sphere = [](float r) {
+    return [=](GameObject* go) {
+      go->AddComponent<SphereCollider>(SphereColliderDef{.radius = r, .isTrigger = !go->GetComponent<Rigidbody>()});
+    };
+  };
+  auto capsule = [](float r, float h, int axis) {
+    return [=](GameObject* go) {
+      go->AddComponent<CapsuleCollider>(
+          CapsuleColliderDef{.radius = r, .height = h, .direction = axis, .isTrigger = !go->GetComponent<Rigidbody>()});
+    };
+  };
+  const Case cases[] = {
+      {"sphere at the edge of a turned box", box({2, 2, 2}, kQuarter), sphere(0.5f), {1, 0, 0}, 2 * kHalfDiagonal + 0.5f},
+      {"turned box edge at a box face", box({2, 2, 2}), box({1, 1, 1}, kQuarter), {1, 0, 0}, 1.0f + kHalfDiagonal},
+      {"sphere over a thin box", box({2, 0.1f, 2}), sphere(0.5f), {0, 1, 0}, 0.05f + 0.5f},
+      {"capsule end at a sphere", sphere(1.0f), capsule(0.25f, 2.0f, 0), {1, 0, 0}, 2.0f},
+      {"sphere at a capsule side", capsule(0.5f, 3.0f, 1), sphere(0.5f), {1, 0, 0}, 1.0f},
+      {"big box face at a small sphere", sphere(0.2f), box({6, 6, 6}), {0.28f, 0, 0.96f}, 3.2f / 0.96f},
+  };
+  for (const Case& c : cases)
+    for (float gap : {-0.05f, 0.05f}) {
+      Runtime rt;
+      auto* volume = GameObject::Create("Volume");
+      c.volume(volume);
+      auto* recorder = volume->AddComponent<Recorder>();
+      auto* mover = GameObject::Create("Mover");
+      mover->transform()->position(c.dir * (c.touchAt + 3.0f));
+      mover->AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+      c.mover(mover);
+      Steps(rt, 2);
+      mover->transform()->position(c.dir * (c.touchAt + gap));
+      Steps(rt, 2);
+      EXPECT_EQ(recorder->Count("enter:Mover"), gap < 0 ? 1 : 0) << c.name << ", gap " << gap;
+    }
+}
+
+TEST(TriggerTest, PartOfABodyTouchingIsNamedByItsOwnCollider) {
+  Runtime rt;
+  auto* volume = GameObject::Create("Volume");
+  volume->transform()->position({4.9f, 0, 0});
+  volume->AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.5f, .isTrigger = true});
+  auto* recorder = volume->AddComponent<Recorder>();
+  auto* body = GameObject::Create("Body");
+  body->AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+  for (auto [name, x] : {std::pair{"Near", -2.0f}, std::pair{"Far", 2.0f}}) {
+    auto* part = GameObject::Create(name, body->transform());
+    part->transform()->localPosition({x, 0, 0});
+    part->AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.5f});
+  }
+  body->transform()->position({-10, 0, 0});
+  Steps(rt, 2);
+  body->transform()->position({2, 0, 0});  // Far reaches x = 4.5, Near stays at 0.5
+  Steps(rt, 2);
+  EXPECT_EQ(recorder->Count("enter:Far"), 1);
+  EXPECT_EQ(recorder->Count("enter:Near"), 0);
+  body->transform()->position({6.8f, 0, 0});  // now Near, at 4.8, is the one inside
+  Steps(rt, 2);
+  EXPECT_EQ(recorder->Count("exit:Far"), 1);
+  EXPECT_EQ(recorder->Count("enter:Near"), 1);
+}
+
+// A volume and a body riding one raft keep their contact while the raft moves; the contact ends
+// when either the body or only its part moves off, though neither crossed the other's bounds.
+TEST(TriggerTest, RidingTogetherKeepsTheContactAndAnyRelativeMoveIsSeen) {
+  Runtime rt;
+  auto* raft = GameObject::Create("Raft");
+  auto* volume = GameObject::Create("Volume", raft->transform());
+  volume->AddComponent<BoxCollider>(BoxColliderDef{.size = {2, 2, 2}, .isTrigger = true});
+  auto* recorder = volume->AddComponent<Recorder>();
+  auto* rider = GameObject::Create("Rider", raft->transform());
+  rider->AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+  auto* part = GameObject::Create("Part", rider->transform());
+  part->AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.5f});
+  // Off the box's vertical edge (1, 1): 0.42 from it, inside the sphere's 0.5.
+  part->transform()->localPosition({1.3f, 0, 1.3f});
+  Steps(rt, 2);
+  ASSERT_EQ(recorder->Count("enter:Part"), 1);
+  for (int i = 0; i < 10; ++i) {
+    raft->transform()->position({0.37f * static_cast<float>(i), 0, -0.21f * static_cast<float>(i)});
+    Steps(rt, 1);
+  }
+  EXPECT_EQ(recorder->Count("exit:Part"), 0) << "riding together";
+  EXPECT_GE(recorder->Count("stay:Part"), 10);
+
+  part->transform()->localPosition({1.5f, 0, 1.5f});  // 0.71 from the edge: the part alone moved off
+  Steps(rt, 1);
+  EXPECT_EQ(recorder->Count("exit:Part"), 1);
+  part->transform()->localPosition({1.3f, 0, 1.3f});
+  Steps(rt, 1);
+  EXPECT_EQ(recorder->Count("enter:Part"), 2);
+  rider->transform()->localPosition({0.2f, 0, 0.2f});  // the body moved it off this time
+  Steps(rt, 1);
+  EXPECT_EQ(recorder->Count("exit:Part"), 2);
 }
 
 TEST(TriggerTest, SwitchingOffDeactivatingOrDestroyingEndsContactWithExit) {
