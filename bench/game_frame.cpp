@@ -1,8 +1,12 @@
 // One headless frame of the game scene, against the bare libraries doing the physics and crowd
 // work of the same number of animals, in the same run.
 //
-// BM_GameFrame/k: the busiest shipped level (the most animals after population) with its enemy
-//   and rescue amounts multiplied by k (1: as shipped; 2: about twice the animals). The scene is
+// BM_GameFrame/k/wide: the busiest shipped level (the most animals after population) with its
+//   enemy and rescue amounts multiplied by k (1: as shipped; 2: about twice the animals). With
+//   wide = 0 the extra animals crowd the same islands (twice as many per enemy island, so each
+//   animal's trigger box meets twice as many neighbours); with wide = 1 the level also has k
+//   times the islands on a map sqrt(k) times wider, as a bigger level would (the layout logs that a
+//   few islands find no free spot: spacing grows with the map). The scene is
 //   built as the app builds it, start is pressed, and the main island steers in a circle, so
 //   every frame has the flow, the island mover, the animals' per-frame behaviour and roaming,
 //   the follow camera, physics, crowd, animation and the HUD. One frame = Runtime::Step(0.02 s),
@@ -14,9 +18,12 @@
 // k = 1 to k = 2 ("animals" counter).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "BareBattle.h"
 #include "animals/BaseAnimal.h"
@@ -69,7 +76,7 @@ int CountAnimals() {
 
 // Sets up the game scene of the busiest level with amounts times `k`, the way the app does, with its
 // scene builder in place. Returns the level, or -1 when the design data did not load.
-int BuildGamePlain(int k) {
+int BuildGamePlain(int k, bool wide) {
   Application::SetHeadless(true);
   const auto dir = std::filesystem::temp_directory_path() / "arkisles-bench-game";
   std::filesystem::remove_all(dir);
@@ -83,7 +90,13 @@ int BuildGamePlain(int k) {
   options.headless = true;
   options.level = BusiestLevel(*data);
   for (auto& level : data->levelDatas)
-    if (level->level == options.level) level->enemyAmount *= k, level->allyAmount *= k;
+    if (level->level == options.level) {
+      level->enemyAmount *= k, level->allyAmount *= k;
+      if (wide) {
+        level->enemyIslandCount *= k, level->neutralIslandCount *= k, level->animalLogCount *= k;
+        level->mapScale *= std::sqrt(static_cast<float>(k));
+      }
+    }
   Random::InitState(7);
   content::look::InstallIslandLooks();
   content::SetupGameContent(options, data);
@@ -92,17 +105,18 @@ int BuildGamePlain(int k) {
   return options.level;
 }
 
-int BuildGame(benchmark::State& state, int k) {
-  const int level = BuildGamePlain(k);
+int BuildGame(benchmark::State& state, int k, bool wide) {
+  const int level = BuildGamePlain(k, wide);
   if (level < 0) state.SkipWithError("design data did not load");
   return level;
 }
 
 void BM_GameFrame(benchmark::State& state) {
   const int k = static_cast<int>(state.range(0));
+  const bool wide = state.range(1) != 0;
   NavMesh::EnsureBuilt();
   Runtime rt;
-  const int level = BuildGame(state, k);
+  const int level = BuildGame(state, k, wide);
   if (level < 0) return;
   rt.StepFrames(5, kStep);
   GameObject* start = GameObject::Find("startButton");
@@ -139,24 +153,27 @@ void BM_Bare(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GameFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->Args({1, 0})->Args({2, 0})->Args({2, 1})->Unit(benchmark::kMicrosecond);
 
-// The baseline runs at the animal counts the game frame reaches at k = 1 and k = 2, counted in
+// The baseline runs at the animal counts the game frame reaches in each of its runs, counted in
 // a game built the same way before the measured runs.
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   NavMesh::EnsureBuilt();
-  for (int k : {1, 2}) {
+  std::vector<int> counts;
+  for (auto [k, wide] : {std::pair{1, false}, {2, false}, {2, true}}) {
     int animals = 0;
     {
       Runtime rt;
-      if (BuildGamePlain(k) > 0) {
+      if (BuildGamePlain(k, wide) > 0) {
         rt.StepFrames(5, kStep);
         animals = CountAnimals();
       }
     }
-    if (animals > 0) benchmark::RegisterBenchmark("BM_Bare", BM_Bare)->Arg(animals)->Unit(benchmark::kMicrosecond);
+    if (animals > 0 && std::find(counts.begin(), counts.end(), animals) == counts.end()) counts.push_back(animals);
   }
+  for (int animals : counts)
+    benchmark::RegisterBenchmark("BM_Bare", BM_Bare)->Arg(animals)->Unit(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
