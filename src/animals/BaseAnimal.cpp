@@ -312,6 +312,10 @@ void BaseAnimal::MoveToTrack(const Vector3& pos, float time, bool isUseDistance)
   if (!isUseDistance) StopMove(time, false);
 }
 
+void BaseAnimal::OnDestroy() {
+  if (roamTracker) platform::Destroy(roamTracker->gameObject());
+}
+
 void BaseAnimal::StopMove(float time, bool /*isRoam*/) { StartCoroutine(StopMoveRoutine(time)); }
 
 platform::Coroutine BaseAnimal::StopMoveRoutine(float time) {

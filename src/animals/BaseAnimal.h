@@ -134,6 +134,8 @@ class BaseAnimal : public BaseCreature {
 
   void Awake() override;
   void Update() override;
+  // The roaming tracker is the animal's own helper object and goes with it.
+  void OnDestroy() override;
   void OnTriggerEnter(platform::Collider* other) override;
   void OnTriggerExit(platform::Collider* other) override;
   void WriteState(platform::Json& out) const override;

@@ -46,6 +46,11 @@ TEST(AnimalFrameTest, OnlyAnimalsOfEnemyAndMainIslandsRoam) {
     EXPECT_EQ(a->roamTracker->position(), first);
     w.s.rt.StepFrames(125);
     EXPECT_NE(a->roamTracker->position(), first) << "a new move within 5 s";
+
+    platform::Ref<platform::GameObject> tracker = a->roamTracker->gameObject();
+    platform::Destroy(a->gameObject());
+    w.s.rt.Step();
+    EXPECT_FALSE(tracker) << "the tracker goes with its animal";
   }
 }
 
