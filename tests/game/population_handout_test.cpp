@@ -25,13 +25,7 @@ using platform::Vector3;
 using testing_support::ContentFixture;
 using testing_support::ContentOptions;
 
-std::shared_ptr<game::GoogleDataSync> Records() {
-  static std::shared_ptr<game::GoogleDataSync> shipped;
-  static std::string error;
-  if (!shipped) shipped = content::LoadDesignData(content::ShippedDataFolder(), error);
-  EXPECT_NE(shipped, nullptr) << error;
-  return shipped ? content::CopyDesignData(*shipped) : nullptr;
-}
+std::shared_ptr<game::GoogleDataSync> Records() { return ContentFixture::ShippedRecords(); }
 
 std::vector<BaseAnimal*> AnimalsUnder(platform::Transform* t) {
   return t ? t->gameObject()->GetComponentsInChildren<BaseAnimal>(true) : std::vector<BaseAnimal*>{};

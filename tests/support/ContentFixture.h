@@ -13,6 +13,7 @@
 #include "content/GameScene.h"
 #include "content/islands/IslandTemplates.h"
 #include "content/Scenes.h"
+#include "content/data/DesignDataLoader.h"
 #include "platform/app/AppOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Json.h"
@@ -91,6 +92,16 @@ class ContentFixture {
     return true;
   }
   static bool PressStart() { return Click("startButton"); }
+
+  // A copy of the shipped records for a test to change (loaded once), or null with the loader's
+  // reason in a test failure.
+  static std::shared_ptr<game::GoogleDataSync> ShippedRecords() {
+    static std::string error;
+    static const std::shared_ptr<game::GoogleDataSync> shipped =
+        content::LoadDesignData(content::ShippedDataFolder(), error);
+    EXPECT_NE(shipped, nullptr) << error;
+    return shipped ? content::CopyDesignData(*shipped) : nullptr;
+  }
 
   static platform::Json Snapshot() { return platform::SceneSnapshot(); }
 
