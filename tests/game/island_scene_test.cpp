@@ -4,8 +4,11 @@
 
 #include "animals/BaseAnimal.h"
 #include "islands/IslandControl.h"
+#include "islands/IslandPiece.h"
 #include "islands/JoystickPlayerExample.h"
 #include "levelflow/GameSettings.h"
+#include "levelflow/LevelController.h"
+#include "platform/core/GameObject.h"
 #include "support/ContentFixture.h"
 
 using namespace game;
@@ -72,4 +75,25 @@ TEST(IslandSceneTest, SteeringComesOnAfterStartAndTheSnapshotShowsTheIsland) {
   EXPECT_EQ((*island)["state"], "Idle");
   EXPECT_EQ((*island)["animals"].size(), static_cast<size_t>(main->animalsCount()));
   EXPECT_FALSE((*island)["TargetZoom"].is_null()) << "the scene gives it the follow camera";
+}
+
+TEST(IslandSceneTest, AnEnemyIslandIsWorthItsAnimalsTimesTheLevel) {
+  testing_support::ContentOptions o;
+  o.level = 6;
+  ContentFixture f(o);
+  ASSERT_EQ(f.status(), 0) << f.error();
+  f.Step();
+  ASSERT_TRUE(LevelController::Instance);
+  ASSERT_EQ(LevelController::Instance->currentLevel, 6);
+  int checked = 0;
+  for (IslandPiece* island : platform::GameObject::Find("EnemyIslandGroup")->GetComponentsInChildren<IslandPiece>()) {
+    if (island->type != IslandBase::IslandType::Enemy) continue;
+    // (0.9 .. 1.1) x animals x level, cut to a whole number, plus 5.
+    const float n = static_cast<float>(island->animals.size());
+    ASSERT_GT(n, 0.0f);
+    EXPECT_GE(island->goldAmount, static_cast<int>(0.9f * n * 6.0f) + 5) << island->gameObject()->name;
+    EXPECT_LE(island->goldAmount, static_cast<int>(1.1f * n * 6.0f) + 5) << island->gameObject()->name;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
