@@ -9,6 +9,7 @@
 #include "camera/FollowCamera.h"
 #include "content/animals/AnimalTemplates.h"
 #include "content/data/DesignDataLoader.h"
+#include "content/fx/Effects.h"
 #include "content/islands/IslandTemplates.h"
 #include "content/islands/MainIsland.h"
 #include "content/look/Palette.h"
@@ -142,6 +143,7 @@ void SetupGameContent(const platform::AppOptions&, std::shared_ptr<game::GoogleD
   BuildMainIslandTemplate();
   BuildProjectileTemplates(*data);
   BuildAnimalTemplates(*data);
+  BuildEffectTemplates();
   ResolveDesignReferences(*data);
   SetShippedData(std::move(data));
   platform::SetSnapshotSection("levelData", game::LevelSnapshot);
@@ -185,7 +187,10 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   follow->camera = camera;
   follow->SmoothTime = kCameraSmoothTime;
 
-  GameObject::Create("FXManager")->AddComponent<game::FXManager>();
+  auto* fx = GameObject::Create("FXManager")->AddComponent<game::FXManager>();
+  fx->datas = EffectTemplates();
+  // Hits show about half way up an animal.
+  fx->offSet = 1.2f;
 
   auto* controller = GameObject::Create("LevelController")->AddComponent<game::LevelController>();
   controller->levelList = data->levelDatas;
