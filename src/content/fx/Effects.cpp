@@ -43,15 +43,23 @@ ParticleSystem* Burst(GameObject* go, int count, const Color& a, const Color& b)
 
 GameObject* Effect(const char* name) { return platform::Templates::Create(name); }
 
-// A soft puff rising where an animal appears.
-void Puff(const char* name, const Color& a, const Color& b, int count) {
-  auto* ps = Burst(Effect(name), count, a, b);
-  ps->startLifetime = {0.5f, 0.9f};
-  ps->startSpeed = {1.5f, 3.5f};
-  ps->startSize = {0.5f, 1.0f};
-  ps->shapeRadius = 0.6f;
+// A soft puff rising where an animal appears, with bright sparks flying out of it so it reads
+// on the grass too.
+void Puff(const char* name, const Color& a, const Color& b, const Color& spark) {
+  GameObject* go = Effect(name);
+  auto* ps = Burst(go, 20, a, b);
+  ps->startLifetime = {0.6f, 1.0f};
+  ps->startSpeed = {2.0f, 4.0f};
+  ps->startSize = {0.9f, 1.6f};
+  ps->shapeRadius = 0.8f;
   ps->drag = 3.0f;
   ps->gravityModifier = -0.15f;
+  auto* sparks = Burst(GameObject::Create("Sparks", go->transform()), 14, spark, p::kWhite);
+  sparks->additive = true;
+  sparks->startLifetime = {0.5f, 0.9f};
+  sparks->startSpeed = {4.0f, 7.0f};
+  sparks->startSize = {0.3f, 0.5f};
+  sparks->drag = 2.5f;
 }
 
 // A grey smoke poof with a few sparks of the side's colour.
@@ -88,8 +96,8 @@ void Hit(const char* name, const Color& a, const Color& b, bool additive, float 
 }  // namespace
 
 void BuildEffectTemplates() {
-  Puff(kSpawnGood, p::kWhite, p::kLeafLight, 18);
-  Puff(kSpawnEvil, p::kBoss, look::Rgb(70, 40, 110), 18);
+  Puff(kSpawnGood, p::kWhite, p::kLeafLight, p::kFlowerYellow);
+  Puff(kSpawnEvil, p::kBoss, look::Rgb(70, 40, 110), p::kFlowerPink);
 
   // Coins jumping up and falling back.
   auto* gold = Burst(Effect(kSpawnGold), 16, p::kGold, p::kFlowerYellow);
