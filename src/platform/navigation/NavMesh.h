@@ -21,7 +21,9 @@ struct NavMeshSettings {
   float halfExtent = 200.0f;  // the square spans -halfExtent..+halfExtent on X and Z [> 0]
   float cellSize = 0.3f;      // horizontal resolution, world units
   float cellHeight = 0.2f;
-  int tileSize = 48;          // cells per tile side; tileSize + 2 x border must stay <= 255
+  // Cells per tile side; tileSize + 2 x border must stay <= 255. Small, because a carving
+  // obstacle that moves (an animal standing on a moving island) rebuilds its tiles every frame.
+  int tileSize = 24;
   float agentRadius = 0.5f;   // the mesh keeps this far from its edge; obstacles grow by it
   float agentHeight = 2.0f;
   int maxAgents = 512;        // per runtime
