@@ -34,7 +34,6 @@
 #include "platform/core/Time.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/Physics.h"
-#include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 
@@ -81,10 +80,7 @@ class MapEdge : public platform::Component {
 // the new controller starts at (the flag in development builds, else saved progress).
 int LevelToPlay(const platform::AppOptions& options, int levelCount) {
   if (game::LevelController::Instance) return game::LevelController::Instance->currentLevel;
-  int level = 1;
-  if (options.level != 0 && platform::Application::isDevelopmentBuild()) level = options.level;
-  else if (platform::KeyValueStore::HasKey("savedLevel")) level = platform::KeyValueStore::GetInt("savedLevel", 1);
-  return level >= 1 && level <= levelCount ? level : 1;
+  return game::LevelController::StartLevel(options.level == 0, options.level != 0 ? options.level : 1, levelCount);
 }
 
 // Play zoom until the settings record says otherwise, and the camera's angle over the water.

@@ -52,14 +52,18 @@ void LevelController::Awake() {
     return;
   }
   if (!platform::Application::isDevelopmentBuild()) useSavedLevel = true;
-  int start = useSavedLevel ? (platform::KeyValueStore::HasKey("savedLevel")
-                                   ? platform::KeyValueStore::GetInt("savedLevel", 1)
-                                   : 1)
-                            : startAtLevel;
-  if (start < 1 || start > levelMaxCount) start = 1;
+  const int start = StartLevel(useSavedLevel, startAtLevel, levelMaxCount);
   startAtLevel = start;
   SetLevelDate(start);
   ReportProgressionStart();
+}
+
+int LevelController::StartLevel(bool useSaved, int startAt, int levelCount) {
+  if (!platform::Application::isDevelopmentBuild()) useSaved = true;
+  int start = startAt;
+  if (useSaved)
+    start = platform::KeyValueStore::HasKey("savedLevel") ? platform::KeyValueStore::GetInt("savedLevel", 1) : 1;
+  return start >= 1 && start <= levelCount ? start : 1;
 }
 
 std::shared_ptr<LevelData> LevelController::GetLevelData(int index) const {

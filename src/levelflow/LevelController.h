@@ -43,6 +43,9 @@ class LevelController : public platform::Component {
 
   // Creation: survive loads, pick the start level, report its start.
   void Awake() override;
+  // The level a first load starts at: saved progress when `useSaved` (always in release builds),
+  // else `startAt`; 1 when that is not a level of the `levelCount`.
+  static int StartLevel(bool useSaved, int startAt, int levelCount);
 
   // 0: the current level; otherwise the 1-based level, clamped to the last one.
   std::shared_ptr<LevelData> GetLevelData(int index = 0) const;
