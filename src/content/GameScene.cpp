@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "animals/BaseAnimal.h"
+#include "animals/BreedingSystem.h"
 #include "animals/Bullet.h"
 #include "animals/FXManager.h"
 #include "camera/FollowCamera.h"
@@ -12,6 +13,7 @@
 #include "content/fx/Effects.h"
 #include "content/islands/IslandTemplates.h"
 #include "content/islands/MainIsland.h"
+#include "content/look/Decorations.h"
 #include "content/look/Palette.h"
 #include "content/look/World.h"
 #include "content/ui/Hud.h"
@@ -263,9 +265,13 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   manager->emptyIslandMateral = look::SharedMaterial(GrassColor(IslandLook::Neutral));
   manager->fightingIslandMateral = look::SharedMaterial(look::palette::kGrassBattle);
   manager->bossMat = look::SharedMaterial(look::palette::kBoss);
+  manager->envGroup = look::BuildDecorationLibrary(world->transform());
   manager->mainCanvas = hud.manager;
   manager->startButton = hud.startAnimator;
   if (hud.start) hud.start->onClick.Bind(platform::Ref<game::IslandManager>(manager), &game::IslandManager::OnStartLevel);
+
+  // Matings on the main island; it waits for the flow manager's pause to lift.
+  GameObject::Create("BreedingSystem")->AddComponent<game::BreedingSystem>();
 
   platform::NavMesh::EnsureBuilt();
   return camera;

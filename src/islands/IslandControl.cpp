@@ -177,6 +177,11 @@ platform::Coroutine IslandControl::OnToggleController(bool isEnable, float durat
   if (mover) mover->isControllable(isEnable);
 }
 
+void IslandControl::GetFood(platform::Transform*) {}
+void IslandControl::GetSaveCreature(IslandSave*) {}
+void IslandControl::OnHitEnemyIslandSequence(IslandPiece*) {}
+void IslandControl::OnTriggerEnter(platform::Collider*) {}
+
 std::vector<platform::Ref<BaseAnimal>>* IslandControl::enemies() const {
   // The opponent island's own list, shared; it stays the opponents' list after the battle, so a
   // late request gets "none" (and the animal goes back to roaming) rather than a failure.

@@ -11,6 +11,7 @@
 
 namespace platform {
 class Camera;
+class Collider;
 class Rigidbody;
 class SphereCollider;
 class TrailRenderer;
@@ -24,6 +25,7 @@ class CreatureData;
 class FollowCamera;
 class IslandGround;
 class IslandPiece;
+class IslandSave;
 
 class IslandControl : public IslandBase {
  public:
@@ -80,6 +82,17 @@ class IslandControl : public IslandBase {
   bool IsBattle() const { return islandState == IslandState::Battle; }
   void ToggleController(bool isEnable, float duration);
   platform::Coroutine OnToggleController(bool isEnable, float duration);
+
+  // ---- contact side ----
+  // Feeds one animal not yet at its largest size; a given food item is consumed and its island
+  // hands over its decorations. Null: a feed without an item (after a won battle).
+  void GetFood(platform::Transform* foodT);
+  // Rescues the animal of `islandSave` when there is room; a full island shows the effect and
+  // takes nothing.
+  void GetSaveCreature(IslandSave* islandSave);
+  // The battle's opening for an enemy island just picked up.
+  void OnHitEnemyIslandSequence(IslandPiece* enemyIsland);
+  void OnTriggerEnter(platform::Collider* other) override;
 
   // The nearest living opponent of `animal` (straight-line; a later one wins only when strictly
   // nearer), handed to its FindTarget (none when there is none).

@@ -50,6 +50,13 @@ void IslandPiece::Start() {
                5;
 }
 
+void IslandPiece::SetMoveToMainIsland(platform::Transform*, bool) {}
+void IslandPiece::MoveTo(const Vector3&, bool) {}
+void IslandPiece::ToggleWander(bool) {}
+void IslandPiece::Update() {}
+void IslandPiece::OnTriggerEnter(platform::Collider*) {}
+void IslandPiece::OnTriggerExit(platform::Collider*) {}
+
 void IslandPiece::WriteState(platform::Json& out) const {
   WriteIslandState(out);
   out["inner"] = platform::PathOf(inner.get());

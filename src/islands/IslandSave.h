@@ -1,6 +1,9 @@
 #pragma once
-// The rescue marker of an island that carries a stranded animal: the animal the main island
-// picks up when it touches the island.
+// The rescue record of one stranded animal: on a neutral piece's animal spot, on a floating
+// log, or added to the main island's rescue sphere for an animal picked out of the water. A
+// record skips the piece's start steps; the snapping move still applies.
+#include <string>
+
 #include "islands/IslandPiece.h"
 
 namespace game {
@@ -9,7 +12,11 @@ class BaseAnimal;
 
 class IslandSave : public IslandPiece {
  public:
-  platform::Ref<BaseAnimal> CreatureTransform;  // the stranded animal
+  IslandSave() = default;
+  explicit IslandSave(std::string name) : objName(std::move(name)) {}
+
+  platform::Ref<BaseAnimal> CreatureTransform;  // the animal to rescue
+  std::string objName;
 
   void Start() override {}
   void WriteState(platform::Json& out) const override;

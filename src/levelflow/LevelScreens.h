@@ -39,6 +39,15 @@ class LevelScreens {
   virtual void RunOtherTutorial() {}
   virtual bool isTutorialOn() const { return false; }
   virtual void SetTouchTime() {}
+  // The food tutorial runs (`isFoodTutorialOn`); the main island reached its food island
+  // (`isGetFoodIsland`).
+  virtual bool isFoodTutorialOn() const { return false; }
+  virtual void OnGetFoodIsland() {}
+  // A tutorial's step waiting for a rescue (`isGetSaveAnimal`).
+  virtual void OnGetSaveAnimal() {}
+  // The mating tutorial runs (`isMatingTutorialOn`); a mating has begun (`isStartMating`).
+  virtual bool isMatingTutorialOn() const { return false; }
+  virtual void OnStartMating() {}
 
   // Target indicators, one per enemy island.
   virtual void AddTargetIndicator(IslandPiece* island);

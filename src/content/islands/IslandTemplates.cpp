@@ -1,6 +1,9 @@
 #include "content/islands/IslandTemplates.h"
 
+#include "content/islands/Fence.h"
+#include "content/islands/Wander.h"
 #include "content/look/IslandLooks.h"
+#include "islands/IslandFence.h"
 #include "islands/IslandPiece.h"
 #include "islands/IslandSave.h"
 #include "platform/core/Scene.h"
@@ -29,6 +32,9 @@ GameObject* BuildIsland(const char* name, IslandBase::IslandType type, const cha
   piece->outer = GameObject::Create("Outer", root->transform())->transform();
   GameObject* spawn = GameObject::Create("SpawnParent", root->transform());
   piece->spawnParent = spawn->transform();
+  // Decorations are generated under it when the piece starts; the piece's node keeps scale 1.
+  piece->envGroup = GameObject::Create("EnvGroup", root->transform())->transform();
+  piece->_islandFence = AddIslandFence(root, piece);
   // The piece's trigger sphere, sized by the piece when it starts.
   piece->_sphereCollider = root->AddComponent<platform::SphereCollider>(platform::SphereColliderDef{.isTrigger = true});
   return root;
@@ -38,6 +44,7 @@ GameObject* BuildIsland(const char* name, IslandBase::IslandType type, const cha
 void SetIslandDecorator(IslandDecorator decorator) { Decorator() = std::move(decorator); }
 
 void BuildIslandTemplates() {
+  BuildFenceTemplate();
   using Type = IslandBase::IslandType;
   GameObject* neutral = BuildIsland(kEmptyIslandTemplate, Type::Piece, "IslandPiece");
   // The log is itself the rescue record of its stranded animal.
@@ -57,6 +64,7 @@ void BuildIslandTemplates() {
     // Enemy islands wander, so they leave a wake.
     piece->island_trail = GameObject::Create("Wake", enemy->transform())->AddComponent<platform::TrailRenderer>();
     piece->island_trail->startColor = platform::Color{1.0f, 1.0f, 1.0f, 0.3f};
+    AddIslandWander(enemy, piece);
   }
 
   if (const IslandDecorator& decorate = Decorator()) {

@@ -1,5 +1,6 @@
 #include "content/islands/MainIsland.h"
 
+#include "content/islands/Fence.h"
 #include "content/look/IslandLooks.h"
 #include "content/look/World.h"
 #include "islands/IslandControl.h"
@@ -17,8 +18,6 @@ using platform::Transform;
 using platform::Vector3;
 
 namespace {
-constexpr int kFencePosts = 22;
-
 // Moves a look child under a scaling pivot, so the island's resizing of the pivot leaves the
 // mesh's own proportions alone.
 void PutUnder(Transform* island, const char* child, const char* newName, Transform* pivot) {
@@ -37,7 +36,6 @@ GameObject* BuildMainIslandTemplate() {
   look::IslandLookDef def;
   def.radius = look::kIslandLookRadius;
   def.kind = look::IslandLook::Main;
-  def.fencePosts = kFencePosts;
   def.trees = 1;
   def.bushes = 2;
   def.rocks = 1;
@@ -56,7 +54,7 @@ GameObject* BuildMainIslandTemplate() {
   control->IslandScale = 1.0f;
   control->inner = inner;
   control->outer = outer;
-  if (Transform* fence = t->Find("Fence")) control->_islandFence = fence->gameObject()->AddComponent<game::IslandFence>();
+  control->_islandFence = AddIslandFence(root, control);
   control->AnimalGroup = GameObject::Create("AnimalGroup", t)->transform();
   control->spawnParent = GameObject::Create("SpawnParent", t)->transform();
   control->environmentGroup = GameObject::Create("EnvironmentGroup", t)->transform();

@@ -1,0 +1,34 @@
+#pragma once
+// A screen-space element that keeps itself over a world object or a fixed world point (a fixed
+// point wins). Power panels, emote bubbles, the gold bubble and the tutorial's text box are such
+// elements.
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Types.h"
+
+namespace platform {
+class Camera;
+class RectTransform;
+}  // namespace platform
+
+namespace game {
+
+class UI_follow_worldObject : public platform::Component {
+ public:
+  platform::Ref<platform::Transform> Obj;  // empty: none
+  platform::Ref<platform::Camera> mCamera;  // the main camera
+  platform::Ref<platform::RectTransform> rt;
+  platform::Vector2 pos{0.0f};
+  platform::Vector3 refPos{0.0f};  // zero: none
+
+  void SetPos(const platform::Vector3& objPos);
+
+  void OnEnable() override;
+  void LateUpdate() override;
+  void WriteState(platform::Json& out) const override;
+
+ protected:
+  void TakeCameraAndRect();
+};
+
+}  // namespace game

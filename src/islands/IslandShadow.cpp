@@ -1,0 +1,7 @@
+#include "islands/IslandShadow.h"
+
+namespace game {
+
+void IslandShadow::Start() {}
+
+}  // namespace game
