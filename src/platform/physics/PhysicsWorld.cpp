@@ -622,9 +622,13 @@ struct PhysicsWorld::Impl {
     return (e.trigger ? kRoleTrigger : 0) | (e.body >= 0 ? kRoleHasBody : 0);
   }
 
+  // A collider on a layer that meets no layer can never touch anything: it stays out of the
+  // world (a change of the layer rules rebuilds every collider, which adds it back).
   void AddObject(ColliderEntry& e) {
     const int layer = std::clamp(e.layer, 0, Physics::kLayerCount - 1);
-    world->addCollisionObject(e.object.get(), static_cast<int>(1u << layer), static_cast<int>(Physics::CollisionMask(layer)));
+    const unsigned int mask = Physics::CollisionMask(layer);
+    if (mask == 0) return;
+    world->addCollisionObject(e.object.get(), static_cast<int>(1u << layer), static_cast<int>(mask));
     e.inWorld = true;
   }
 
@@ -731,6 +735,7 @@ struct PhysicsWorld::Impl {
       RebuildCollider(slot, dims);
       return;
     }
+    if (e.object && !e.inWorld) return;  // out of the world: its pose is set when it is added
     if (e.object) {
       e.object->setWorldTransform(WorldPose(c));
       if (e.body < 0 && !e.trigger && e.inWorld) world->updateSingleAabb(e.object.get());
