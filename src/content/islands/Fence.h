@@ -11,6 +11,8 @@ class IslandFence;
 namespace content {
 
 inline constexpr const char* kFencePostTemplate = "Fence";
+// The layer of the posts and their fall-off edges; it meets only the animals' layer.
+inline constexpr int kFenceLayer = 11;
 
 // Builds (or rebuilds) the post template in the template store.
 void BuildFenceTemplate();
