@@ -45,26 +45,26 @@ FencePlacement PlacementFor(IslandBase::IslandType type) {
   return {};
 }
 
-// Posts and their edges meet only the animals: the edges wait for a fall-off sensor, and
-// nothing else in the game asks a post for contacts.
-void SetUpFenceLayer() {
-  for (int layer = 0; layer < platform::Physics::kLayerCount; ++layer)
-    platform::Physics::IgnoreLayerCollision(kFenceLayer, layer, layer != kAnimalLayer);
+void SetUpFenceLayers() {
+  for (int layer = 0; layer < platform::Physics::kLayerCount; ++layer) {
+    platform::Physics::IgnoreLayerCollision(kFencePostLayer, layer);
+    platform::Physics::IgnoreLayerCollision(kFenceEdgeLayer, layer, layer != kAnimalLayer);
+  }
 }
 
 }  // namespace
 
 void BuildFenceTemplate() {
-  SetUpFenceLayer();
+  SetUpFenceLayers();
   GameObject* post = platform::Templates::Create(kFencePostTemplate);
   post->tag = "Fence";
-  post->layer = kFenceLayer;
+  post->layer = kFencePostLayer;
   // The fall-off edge comes first: the fence switches every post's first child. It stands
   // across the rim, a little outward, wide enough that neighbouring edges close the ring even
   // on the smallest islands, and off until a battle.
   GameObject* edge = GameObject::Create("FallOff", post->transform());
   edge->tag = "FallOff";
-  edge->layer = kFenceLayer;
+  edge->layer = kFenceEdgeLayer;
   edge->AddComponent<platform::BoxCollider>(
       platform::BoxColliderDef{.center = {0.0f, 0.5f, 0.15f}, .size = {1.2f, 1.0f, 0.6f}, .isTrigger = true});
   edge->SetActive(false);

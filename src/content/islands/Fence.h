@@ -11,8 +11,11 @@ class IslandFence;
 namespace content {
 
 inline constexpr const char* kFencePostTemplate = "Fence";
-// The layer of the posts and their fall-off edges; it meets only the animals' layer.
-inline constexpr int kFenceLayer = 11;
+// The posts' layer meets no other: nothing in the game asks a post for contacts, and an island
+// carries dozens of them. The fall-off edges' layer meets only the animals', whose sensors they
+// wait for.
+inline constexpr int kFencePostLayer = 11;
+inline constexpr int kFenceEdgeLayer = 12;
 
 // Builds (or rebuilds) the post template in the template store.
 void BuildFenceTemplate();
