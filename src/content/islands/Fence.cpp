@@ -36,9 +36,10 @@ FencePlacement PlacementFor(IslandBase::IslandType type) {
     case Type::Enemy: return {.offset = MidRimOffset(1.5f), .height = 0.05f};  // 0.85 to 3, bosses 2 to 2.25
     case Type::Food:
     case Type::Coin: return {.offset = MidRimOffset(1.0f), .height = 0.05f};
-    // The main island's sand reaches 5.625 x (s + 0.099): a ring at 5s + 1 stands on it at
-    // every size it grows to.
-    case Type::Main: return {.offset = 0.0f, .height = 0.17f};
+    // The main island's sand reaches 5.625 at scale 1 and widens with it: -0.3 sets the ring
+    // on its outer edge at the start (5.55) and keeps it on the rim as the island grows to 2
+    // (9.8 against grass to 10), just inside the grass beyond that.
+    case Type::Main: return {.offset = -0.3f, .height = 0.17f};
     // A floating log has no rim to fence.
     case Type::Saving: return {.fenced = false};
   }
