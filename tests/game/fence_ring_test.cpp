@@ -97,9 +97,10 @@ TEST(FenceRingTest, FiguresByScaleAndOffset) {
 TEST(FenceRingTest, MainIslandRingWidensWithTheIslandAndIsRebuiltForItsNewSize) {
   IslandScene s;
   s.flow->smallIslandAbsorbSize = 1.0f;
-  s.rt.Step();
   IslandFence* fence = s.island->_islandFence.get();
   ASSERT_NE(fence, nullptr);
+  fence->fence_offset = 0.0f;  // the figures of a scene offset of 0
+  s.rt.Step();
   ASSERT_EQ(fence->pieceCount, 60);
   Transform* node = fence->transform();
   Transform* first = node->GetChild(0);
@@ -153,14 +154,15 @@ TEST(FenceRingTest, EdgesSwitchAfterTheirWaitAndANewRingComesWithThemOff) {
 }
 
 TEST(FenceRingTest, SnapshotNamesTheIslandAndTheFigures) {
-  IslandScene s;
+  IslandScene s(2.0f);
+  s.island->_islandFence->fence_offset = 0.5f;
   s.rt.Step();
   platform::Json out;
   s.island->_islandFence->WriteState(out);
   EXPECT_EQ(out["island"], platform::PathOf(s.island));
-  EXPECT_FLOAT_EQ(out["radius"].get<float>(), 5.0f);
-  EXPECT_FLOAT_EQ(out["_islandScale"].get<float>(), 1.0f);
-  EXPECT_EQ(out["pieceCount"].get<int>(), 60);
-  EXPECT_TRUE(out.contains("fence_offset"));
-  EXPECT_TRUE(out.contains("fOffset"));
+  EXPECT_FLOAT_EQ(out["radius"].get<float>(), 11.0f);
+  EXPECT_FLOAT_EQ(out["fence_offset"].get<float>(), 1.0f);
+  EXPECT_FLOAT_EQ(out["fOffset"].get<float>(), 0.5f);
+  EXPECT_FLOAT_EQ(out["_islandScale"].get<float>(), 2.0f);
+  EXPECT_EQ(out["pieceCount"].get<int>(), 132);
 }
