@@ -19,8 +19,10 @@ namespace {
 // The fence builds its ring at fence_offset x s + 1 + radius from the centre, radius being
 // (fence_offset x s + 10) x s / 2: 5s + 1 + fence_offset x (s + s^2 / 2). A piece's grass ends
 // at 5s and its sand at 5s + 0.5, so the offset that sets the ring mid-rim depends on the scale.
-// Each template takes the one for the middle of the scales the map gives that kind of island;
-// across the rest of its range the ring stays within about half a unit of the rim.
+// Each template takes the one for the middle of the scales the map gives that kind of island.
+// Over the rest of the range the ring moves at most 0.2 out past the sand (the smallest pieces)
+// and under a tenth of the radius onto the grass (the largest enemy islands), with the places
+// animals are put (up to 4.5 x s out) still inside it.
 float MidRimOffset(float scale) { return (0.25f - 1.0f) / (scale + scale * scale * 0.5f); }
 
 struct FencePlacement {
