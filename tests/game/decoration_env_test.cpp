@@ -47,6 +47,7 @@ struct DecoScene : IslandScene {
   }
   IslandPiece* Dressed(GameObject* library, const Vector3& pos, float scale) {
     IslandPiece* piece = Piece(pos, scale);
+    flow->envGroup = nullptr;
     rt.Step();
     flow->envGroup = library;
     piece->GenEnvironment();
