@@ -67,13 +67,29 @@ GameObject* BuildTemplate(Transform* library, const DecorationDef& def) {
 GameObject* BuildDecorationLibrary(Transform* parent) {
   GameObject* library = GameObject::Create("DecorationLibrary", parent);
   library->SetActive(false);
-  // Sizes: a piece of scale 1 budgets 3.5, which takes two trees, or a tree and two small
-  // ones, or up to four small ones.
+  // Sizes: a piece of scale 1 budgets 3.5, which takes two trees, or a tree and one or two
+  // smaller ones, or up to four small ones.
   const DecorationDef defs[] = {
-      {"RoundTree", 1.6f, 0.7f, [](Transform* p) { return BuildTree(p, 1.0f, 0u); }},
-      {"PineTree", 1.55f, 0.6f, [](Transform* p) { return BuildTree(p, 1.0f, 1u); }},
+      {"RoundTree", 1.7f, 0.7f, [](Transform* p) { return BuildTree(p, 1.0f, 0u); }},
+      {"PineTree", 1.65f, 0.6f, [](Transform* p) { return BuildTree(p, 1.0f, 1u); }},
       {"Bush", 0.9f, 0.5f, [](Transform* p) { return BuildBush(p, 1.0f); }},
       {"Rock", 0.9f, 0.5f, [](Transform* p) { return BuildRock(p, 1.0f); }},
+      {"BushPair", 1.2f, 0.7f,
+       [](Transform* p) {
+         GameObject* pair = GameObject::Create("BushPair", p);
+         BuildBush(pair->transform(), 1.0f);
+         BuildBush(pair->transform(), 0.75f)->transform()->localPosition({0.75f, 0.0f, 0.3f});
+         return pair;
+       }},
+      {"Boulders", 1.2f, 0.7f,
+       [](Transform* p) {
+         GameObject* pile = GameObject::Create("Boulders", p);
+         BuildRock(pile->transform(), 1.0f);
+         Transform* small = BuildRock(pile->transform(), 0.6f)->transform();
+         small->localPosition({-0.6f, 0.0f, 0.4f});
+         small->localRotation(platform::math::Euler(0.0f, 70.0f, 0.0f));
+         return pile;
+       }},
       {"FlowerClump", 0.85f, 0.0f, [](Transform* p) { return BuildFlowerClump(p, 1.0f, 0u); }},
       {"Mushrooms", 0.85f, 0.35f, [](Transform* p) { return BuildMushrooms(p, 1.0f); }},
   };
