@@ -18,7 +18,6 @@ constexpr int kMaxPicks = 50;
 constexpr int kPieceDraws = 50;
 constexpr int kMainDraws = 100;
 constexpr float kMinSpacing = 4.0f;
-constexpr float kCarveStep = 0.5f;
 
 // A template's size: the half-diagonal of its mesh's own bounds. A template without a mesh
 // has no size to budget, so it never fits.
@@ -84,13 +83,13 @@ void IslandPiece::GenEnvironment() {
       t->position(candidate);
       t->localRotation(platform::math::Euler(-90.0f, 0.0f, 0.0f));
       t->localScale(t->localScale() * 3.0f);
-      // Animals walk around it. Decorations ride on moving islands, and every re-carve
-      // rebuilds navigation tiles, so the carve follows in steps of half a unit.
+      // Animals walk around it. Decorations ride on moving islands and every carve rebuilds
+      // navigation tiles, so a decoration carves only once its island has come to rest.
       copy->AddComponent<platform::NavMeshObstacle>(platform::NavMeshObstacleDef{
           .shape = platform::NavMeshObstacleShape::Box,
           .size = Vector3(0.1f) * (s * 0.25f),
           .carving = true,
-          .carvingMoveThreshold = kCarveStep,
+          .carveOnlyStationary = true,
       });
     }
     if (pick >= kMaxPicks || b < 0.5f) break;

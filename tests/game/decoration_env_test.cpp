@@ -116,6 +116,7 @@ TEST(DecorationGenTest, CopiesLieFlatOnThePieceTurnedScaledAndCarving) {
     ASSERT_NE(obstacle, nullptr);
     EXPECT_EQ(obstacle->shape(), platform::NavMeshObstacleShape::Box);
     EXPECT_TRUE(obstacle->carving());
+    EXPECT_TRUE(obstacle->def().carveOnlyStationary) << "islands move; carving follows only at rest";
     EXPECT_NEAR(obstacle->size().x, 0.1f * 1.2f * 0.25f, 1e-6f);
   }
 }
