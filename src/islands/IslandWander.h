@@ -28,6 +28,9 @@ class IslandWander : public platform::Component {
   float chasingDuration = 5.0f;
 
   void Awake() override;
+  // The random first heading is drawn here, after the map has been laid out, so the layout's
+  // own draws do not depend on how many wanderers it has placed.
+  void Start() override;
   void Update() override;
   void OnTriggerEnter(platform::Collider* other) override;
   void WriteState(platform::Json& out) const override;
