@@ -8,10 +8,13 @@
 #include "platform/core/Snapshot.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace game {
 
 namespace {
+constexpr double kSameObstacleTime = 1.0;
+
 bool IsPaused() { return IslandManager::Instance && IslandManager::Instance->isGamePause; }
 
 platform::Vector3 TurnedBy(const platform::Vector3& v, float degrees) {
@@ -33,11 +36,12 @@ void IslandWander::Start() {
 platform::Coroutine IslandWander::HeadingSequence() {
   for (;;) {
     if (IsPaused()) co_await platform::NextFrame{};
-    // A contact has just turned the island: this turn is skipped once.
+    // A contact turn since the last timed one stands in for this turn, once. The flag is
+    // cleared here, after the check: cleared at the end of the wait, it would never be seen.
     if (!isHitWall) direction = TurnedBy(direction, platform::Random::Range(-45.0f, 45.0f));
+    isHitWall = false;
     directionChangeInterval = platform::Random::Range(5.0f, 12.0f);
     co_await platform::WaitForSeconds{directionChangeInterval};
-    isHitWall = false;
   }
 }
 
@@ -69,13 +73,20 @@ void IslandWander::OnTriggerEnter(platform::Collider* other) {
   platform::GameObject* go = other->gameObject();
   // Every volume of this island reports here too; its own area and body are no obstacle.
   if (go->transform() == controller.get() || go->transform()->IsChildOf(controller.get())) return;
-  if (go->CompareTag("IslandArea")) {
-    direction = TurnedBy(direction, platform::Random::Range(-45.0f, 45.0f) - 180.0f);
-    isHitWall = true;
-  } else if (go->CompareTag("EnemyIsland")) {
-    direction = TurnedBy(direction, platform::Random::Range(-45.0f, 45.0f));
-    isHitWall = true;
-  }
+  const bool area = go->CompareTag("IslandArea");
+  if (!area && !go->CompareTag("EnemyIsland")) return;
+  platform::Rigidbody* body = other->attachedRigidbody();
+  platform::GameObject* obstacle = body ? body->gameObject() : go;
+  if (TurnedByLately(obstacle)) return;
+  const float turn = platform::Random::Range(-45.0f, 45.0f);
+  direction = TurnedBy(direction, area ? turn - 180.0f : turn);
+  isHitWall = true;
+  _lastObstacle = obstacle;
+  _lastTurnTime = platform::Time::time();
+}
+
+bool IslandWander::TurnedByLately(platform::GameObject* obstacle) const {
+  return _lastObstacle.get() == obstacle && platform::Time::time() - _lastTurnTime < kSameObstacleTime;
 }
 
 void IslandWander::WriteState(platform::Json& out) const {

@@ -37,6 +37,12 @@ class IslandWander : public platform::Component {
 
  private:
   platform::Coroutine HeadingSequence();
+  // True when `obstacle` already turned this island within the last second: every volume of
+  // this island reports the same obstacle, and each turn about would undo the one before.
+  bool TurnedByLately(platform::GameObject* obstacle) const;
+
+  platform::Ref<platform::GameObject> _lastObstacle;
+  double _lastTurnTime = 0.0;
 };
 
 }  // namespace game
