@@ -94,7 +94,9 @@ TEST(WanderIslandTest, EdgeTurnsTheIslandAboutAndStandsInForTheNextTimedTurnOnce
   EXPECT_NEAR(w->direction.y, 0.0f, 1e-5f);
   EXPECT_FALSE(Wanderer(quiet)->isHitWall);
 
-  // Each timed turn draws a new interval; watch the next two and the quiet island's next one.
+  // Back in open water, so no other contact turns it meanwhile. Each timed turn draws a new
+  // interval; watch the next two and the quiet island's next one.
+  enemy->transform()->position({-50, 0, 0});
   const Vector3 afterContact = w->direction;
   auto nextTimedStep = [&](game::IslandWander* wander) {
     const float interval = wander->directionChangeInterval;
@@ -118,9 +120,10 @@ TEST(WanderIslandTest, AnotherEnemyIslandTurnsItByAtMostFortyFiveDegrees) {
   game::IslandPiece* b = s.Piece(content::kEnemyIslandTemplate, {0, 0, 60});
   // Only its sphere: its island area would turn the other about instead.
   a->inner->Find("IslandArea")->gameObject()->SetActive(false);
-  // Contacts between two islands need a body on one of them.
-  a->gameObject()->AddComponent<platform::Rigidbody>(
-      platform::RigidbodyDef{.useGravity = false, .isKinematic = true});
+  // Contacts between two islands need a body on one of them (the template may carry it).
+  if (!a->GetComponent<platform::Rigidbody>())
+    a->gameObject()->AddComponent<platform::Rigidbody>(
+        platform::RigidbodyDef{.useGravity = false, .isKinematic = true});
   s.rt.StepFrames(1, kFrame);
   game::IslandWander* wb = Wanderer(b);
   ASSERT_FALSE(wb->isHitWall) << "its own volumes are no obstacle";
