@@ -193,6 +193,25 @@ TEST(BreedingSystemTest, PartnersFaceEachOtherAndTheNewbornJoinsTheMainIslandNea
   EXPECT_EQ((*state)["mateDuration"], b.system->mateDuration);
 }
 
+TEST(BreedingSystemTest, InTheWalkingVariantThePartnersMeetBeforeTheBirth) {
+  Breeding b;
+  ASSERT_EQ(b.main->animalsCount(), 2);
+  b.GrowAll(Size::M);
+  b.system->_isWalkToGiveBirth = true;
+  b.main->animals[0]->transform()->position({-5, 0, 0});
+  b.main->animals[1]->transform()->position({5, 0, 0});
+  ASSERT_TRUE(b.StartMating());
+  const Ref p0 = b.system->pregnantAnimals[0], p1 = b.system->pregnantAnimals[1];
+  while (b.system->matchTimerCount > 0.0f) b.f.Step();
+  b.f.Step();
+  EXPECT_GT(platform::math::Distance(p0->transform()->position(), p1->transform()->position()), 6.0f);
+  for (int i = 0; i < 60 * 10 && b.main->animalsCount() == 2; ++i) b.f.Step();
+  ASSERT_EQ(b.main->animalsCount(), 3) << "they reach each other and the newborn comes";
+  EXPECT_LE(platform::math::Distance(p0->transform()->position(), p1->transform()->position()), 6.5f);
+  b.f.StepSeconds(0.2f);
+  EXPECT_FALSE(b.system->isBreeding);
+}
+
 TEST(BreedingSystemTest, ALostPartnerEndsTheMatingWithoutABirthAndFreesTheOther) {
   Breeding b;
   b.GrowAll(Size::L);
