@@ -101,7 +101,7 @@ void BuildAnimal(GameObject* root, game::BaseAnimal* animal) {
       .height = 1.2f * kAnimalModelScale});
   auto* obstacle = root->AddComponent<platform::NavMeshObstacle>(platform::NavMeshObstacleDef{
       .shape = platform::NavMeshObstacleShape::Cylinder, .radius = 0.4f * kAnimalModelScale,
-      .height = 1.2f * kAnimalModelScale, .carving = true});
+      .height = 1.2f * kAnimalModelScale, .carving = true, .carveOnlyStationary = true});
   obstacle->enabled(false);
   using C = platform::RigidbodyConstraints;
   root->AddComponent<platform::Rigidbody>(platform::RigidbodyDef{
