@@ -29,6 +29,15 @@ class UI_follow_worldObject : public platform::Component {
 
  protected:
   void TakeCameraAndRect();
+  // Added to the followed object's position before it goes to the screen (a panel floats
+  // above its island's centre).
+  virtual platform::Vector3 FollowOffset() const { return platform::Vector3{0.0f}; }
+  // The base fields, for elements that write more of their own.
+  void WriteFollowState(platform::Json& out) const;
+
+ private:
+  void PlaceAt(const platform::Vector3& world);
+  bool taken_ = false;  // the first enable took the camera and the rectangle
 };
 
 }  // namespace game
