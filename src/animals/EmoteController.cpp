@@ -37,13 +37,18 @@ void EmoteController::Awake() {
     isNoEmote = true;
     return;
   }
-  // Named after the animal so a snapshot tells whose bubble is whose.
   for (Emote e : kEmotes) {
     UI_follow_worldObject* bubble = _ui->GetEmote(e);
     if (!bubble) continue;
-    bubble->gameObject()->name = std::string(EmoteName(e)) + "Emote_" + gameObject()->name;
+    NameAfterOwner(bubble, e);
     BubbleFor(e) = bubble;
   }
+}
+
+// Named after the animal so a snapshot tells whose bubble is whose; animals are renamed after
+// they are made (species, side), so a shown bubble takes the name again.
+void EmoteController::NameAfterOwner(UI_follow_worldObject* bubble, Emote e) const {
+  bubble->gameObject()->name = std::string(EmoteName(e)) + "Emote_" + gameObject()->name;
 }
 
 void EmoteController::OnDestroy() {
@@ -74,6 +79,7 @@ void EmoteController::ShowEmote(platform::Transform* followed, Emote emoteType, 
   UI_follow_worldObject* bubble = _currentBubble.get();
   _animator = nullptr;
   if (bubble) {
+    NameAfterOwner(bubble, _currentEmote);
     bubble->Obj = followed;
     platform::Transform* t = bubble->transform();
     if (t->childCount() > 0) _animator = t->GetChild(0)->gameObject()->GetComponent<platform::Animator>();

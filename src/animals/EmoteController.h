@@ -45,6 +45,7 @@ class EmoteController : public platform::Component {
  private:
   platform::Ref<UI_follow_worldObject>& BubbleFor(Emote e);
   void HideBubble();
+  void NameAfterOwner(UI_follow_worldObject* bubble, Emote e) const;
   platform::Coroutine ShowRoutine(float duration);
   bool shownOnce_ = false;
 };

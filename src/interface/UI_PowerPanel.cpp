@@ -56,7 +56,6 @@ void UI_PowerPanel::WriteState(platform::Json& out) const {
   WriteFollowState(out);
   out["powerText"] = platform::PathOf(powerText.get());
   out["worldCamera"] = platform::PathOf(mCamera.get());
-  out["worldHeight"] = worldHeight;
   out["isEnemy"] = isEnemy;
   out["power"] = power;
 }

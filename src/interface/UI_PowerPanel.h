@@ -21,7 +21,6 @@ class UI_PowerPanel : public UI_follow_worldObject {
   platform::Ref<platform::Text> powerText;
   platform::Ref<platform::Image> panelImage;  // the badge that takes the ally or enemy colour
   platform::Ref<platform::Animator> _animator;  // the first child's; "Bubble" state, "hide" trigger
-  float worldHeight = 0.0f;  // above the island's centre, world units
   bool isEnemy = false;
   int power = 0;
 
@@ -36,9 +35,6 @@ class UI_PowerPanel : public UI_follow_worldObject {
 
   void Awake() override;
   void WriteState(platform::Json& out) const override;
-
- protected:
-  platform::Vector3 FollowOffset() const override { return {0.0f, worldHeight, 0.0f}; }
 
  private:
   platform::Coroutine CountUp(float from, float valueChange);

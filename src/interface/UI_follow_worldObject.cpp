@@ -32,7 +32,7 @@ void UI_follow_worldObject::PlaceAt(const platform::Vector3& world) {
 
 void UI_follow_worldObject::LateUpdate() {
   if (!mCamera || !rt) return;
-  if (platform::Transform* obj = Obj.get()) PlaceAt(obj->position() + FollowOffset());
+  if (platform::Transform* obj = Obj.get()) PlaceAt(obj->position() + platform::Vector3{0.0f, worldHeight, 0.0f});
   if (refPos != platform::Vector3{0.0f}) PlaceAt(refPos);
 }
 
@@ -41,6 +41,7 @@ void UI_follow_worldObject::WriteFollowState(platform::Json& out) const {
   out["mCamera"] = platform::PathOf(mCamera.get());
   out["pos"] = {pos.x, pos.y};
   out["refPos"] = {refPos.x, refPos.y, refPos.z};
+  out["worldHeight"] = worldHeight;
 }
 
 void UI_follow_worldObject::WriteState(platform::Json& out) const { WriteFollowState(out); }

@@ -163,10 +163,11 @@ TEST_F(EmoteTest, FollowerKeepsOverItsObjectAndAFixedPointWins) {
   EmoteController* e = Animal();
   e->ShowEmote(e->transform(), E::Alert, 10.0f);
   UI_follow_worldObject* ui = e->_alert.get();
+  EXPECT_GT(ui->worldHeight, 0.0f) << "the bubble clears the animal";
   for (Vector3 at : {Vector3{0.0f, 0.0f, 0.0f}, Vector3{-8.0f, 1.0f, 6.0f}, Vector3{12.0f, 0.0f, 20.0f}}) {
     e->transform()->position(at);
     rt.Step();
-    const Vector3 expected = cam->WorldToScreenPoint(at);
+    const Vector3 expected = cam->WorldToScreenPoint(at + Vector3{0.0f, ui->worldHeight, 0.0f});
     EXPECT_NEAR(Screen(ui).x, expected.x, 0.5f);
     EXPECT_NEAR(Screen(ui).y, expected.y, 0.5f);
     EXPECT_NEAR(ui->pos.x, expected.x, 0.01f);
@@ -187,7 +188,7 @@ TEST_F(EmoteTest, FollowerKeepsOverItsObjectAndAFixedPointWins) {
   ui->refPos = Vector3{0.0f};
   rt.Step();
   const Vector3 before = Screen(ui);
-  EXPECT_NEAR(before.x, cam->WorldToScreenPoint(log->transform()->position()).x, 0.5f);
+  EXPECT_NEAR(before.y, cam->WorldToScreenPoint(log->transform()->position() + Vector3{0.0f, ui->worldHeight, 0.0f}).y, 0.5f);
   platform::DestroyImmediate(log);
   rt.Step();
   EXPECT_FALSE(ui->Obj);

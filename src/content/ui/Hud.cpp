@@ -2,10 +2,10 @@
 
 #include "content/look/Palette.h"
 #include "content/look/UIKit.h"
+#include "content/ui/EmoteArt.h"
 #include "interface/UIManager.h"
 #include "interface/UI_PowerPanel.h"
 #include "interface/UI_follow_worldObject.h"
-#include "platform/core/Math.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -74,37 +74,19 @@ AnimatorControllerPtr PowerPanelController() {
   return controller;
 }
 
-// An emote bubble breathes gently while it shows.
+// An emote bubble rests still once it has popped in: hundreds of animals own bubbles.
 AnimatorControllerPtr EmoteBubbleController() {
-  static AnimatorControllerPtr controller = BubbleController("EmoteBubble", 0.3f, "BubbleIdle", clips::Pulse(0.04f, 1.2f));
+  static AnimatorControllerPtr controller = BubbleController("EmoteBubble", 0.3f, "BubbleIdle", clips::Idle());
   return controller;
 }
 
-// How far above the followed point (the animal's feet) the bubble's pointer sits, canvas units.
-constexpr float kEmoteLift = 70.0f;
-constexpr float kBubbleSize = 112.0f;  // diameter of the round body, canvas units
-
-Image* Shape(Transform* parent, const std::string& name, SpritePtr sprite, const Color& color, const Vector2& at,
-             const Vector2& size, float degrees = 0.0f, const Vector2& pivot = {0.5f, 0.5f}) {
-  auto* img = MakeRect(parent, name)->gameObject()->AddComponent<Image>();
-  img->sprite = std::move(sprite);
-  img->color = color;
-  img->raycastTarget = false;  // presses go on to the joystick
-  img->rectTransform()->Place({0.5f, 0.5f}, pivot, at, size);
-  if (degrees != 0.0f) img->transform()->localRotation(math::Euler(0.0f, 0.0f, degrees));
-  return img;
-}
+// How far above the followed point (the animal's feet) the bubble's pointer sits: mostly in
+// world units, so it clears the animal's head at the start screen's zoom and at play's.
+constexpr float kEmoteWorldHeight = 2.6f;
+constexpr float kEmoteLift = 4.0f;  // canvas units, the pointer's gap
 
 SpritePtr CircleSprite() {
   static SpritePtr s = sprites::Circle(128);
-  return s;
-}
-SpritePtr TriangleSprite() {
-  static SpritePtr s = sprites::Triangle(128);
-  return s;
-}
-SpritePtr HeartSprite() {
-  static SpritePtr s = sprites::Heart(128);
   return s;
 }
 
@@ -121,55 +103,6 @@ void MakeCoin(Transform* parent, float x, float diameter) {
   rim->raycastTarget = false;
   const float inset = diameter / 9.0f;
   rim->rectTransform()->Stretch(inset, inset, inset, inset);
-}
-
-// The icon inside a bubble's round body (centred, canvas units).
-void BuildEmoteIcon(Transform* body, game::EmoteController::Emote emote) {
-  namespace p = palette;
-  using E = game::EmoteController::Emote;
-  switch (emote) {
-    case E::Alert: {
-      Text* mark = MakeText(body, "Icon", "!", 96.0f, p::kRed);
-      mark->rectTransform()->Stretch(0.0f, 4.0f, 0.0f, 0.0f);
-      break;
-    }
-    case E::Heart:
-      Shape(body, "Icon", HeartSprite(), p::kRed, {0.0f, -2.0f}, {72.0f, 72.0f});
-      break;
-    case E::Mate:
-      Shape(body, "IconBack", HeartSprite(), p::kPinkDark, {-13.0f, 10.0f}, {54.0f, 54.0f}, 12.0f);
-      Shape(body, "Icon", HeartSprite(), p::kFlamingo, {13.0f, -10.0f}, {54.0f, 54.0f}, -10.0f);
-      break;
-    case E::Get: {
-      // A check mark: two bars from one corner point, up-left and up-right.
-      const Vector2 corner{-8.0f, -22.0f};
-      Shape(body, "IconShort", nullptr, p::kButtonGreen, corner, {17.0f, 36.0f}, 45.0f, {0.5f, 0.0f});
-      Shape(body, "Icon", nullptr, p::kButtonGreen, corner, {17.0f, 66.0f}, -35.0f, {0.5f, 0.0f});
-      Shape(body, "IconCorner", CircleSprite(), p::kButtonGreen, corner, {17.0f, 17.0f});
-      break;
-    }
-    case E::Save: {
-      auto* ring = MakeRect(body, "Icon")->gameObject()->AddComponent<Image>();
-      ring->sprite = sprites::Ring(128, 0.16f);
-      ring->color = p::kAlly;
-      ring->raycastTarget = false;
-      ring->rectTransform()->Stretch(8.0f, 8.0f, 8.0f, 8.0f);
-      Text* sos = MakeText(body, "IconText", "SOS", 38.0f, p::kAlly);
-      sos->outlineColor = p::kText;
-      sos->rectTransform()->Stretch(0.0f, 0.0f, 0.0f, 0.0f);
-      break;
-    }
-    case E::Growth:
-      Shape(body, "Icon", TriangleSprite(), p::kButtonGreen, {0.0f, 14.0f}, {60.0f, 42.0f});
-      Shape(body, "IconStem", nullptr, p::kButtonGreen, {0.0f, -14.0f}, {24.0f, 34.0f});
-      break;
-    case E::Born:
-      Shape(body, "IconShell", CircleSprite(), p::kTan, {0.0f, -2.0f}, {58.0f, 74.0f});
-      Shape(body, "Icon", CircleSprite(), p::kOffWhite, {0.0f, 0.0f}, {50.0f, 66.0f});
-      Shape(body, "IconSpot", CircleSprite(), p::kTan, {-8.0f, 12.0f}, {12.0f, 12.0f});
-      Shape(body, "IconSpot2", CircleSprite(), p::kTan, {10.0f, -8.0f}, {9.0f, 9.0f});
-      break;
-  }
 }
 
 const char* EmoteTemplateName(game::EmoteController::Emote emote) {
@@ -270,20 +203,19 @@ game::UI_follow_worldObject* EmoteTemplate(game::EmoteController::Emote emote) {
   if (Templates::Has(name)) return Templates::Find(name)->GetComponent<game::UI_follow_worldObject>();
   GameObject* root = Templates::Create(name);
   root->SetActive(false);  // copies wait hidden until their emote shows
-  // The root sits on the followed point; the bubble rises above it, its pointer down.
-  root->AddComponent<RectTransform>()->Place({0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {kBubbleSize, kBubbleSize});
+  // The root sits on the followed point; the bubble rises above it, its pointer down. One image
+  // per bubble keeps a shown bubble cheap to lay out and draw.
+  root->AddComponent<RectTransform>()->Place({0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f},
+                                             {kEmoteArtWidth, kEmoteArtHeight});
   RectTransform* bubble = MakeRect(root->transform(), "Bubble");
-  bubble->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kEmoteLift}, {kBubbleSize, kBubbleSize + 24.0f});
+  bubble->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kEmoteLift}, {kEmoteArtWidth, kEmoteArtHeight});
   bubble->gameObject()->AddComponent<Animator>()->controller = EmoteBubbleController();
-  Transform* b = bubble->transform();
-  const float bodyY = 12.0f;  // the body's centre above the bubble's centre, leaving the pointer room
-  // A dark rim under the white shapes keeps the bubble crisp over grass and water alike.
-  Shape(b, "PointerRim", TriangleSprite(), palette::kOutline, {0.0f, -kBubbleSize * 0.5f + 4.0f}, {46.0f, 40.0f}, 180.0f);
-  Shape(b, "Rim", CircleSprite(), palette::kOutline, {0.0f, bodyY}, {kBubbleSize, kBubbleSize});
-  Shape(b, "Pointer", TriangleSprite(), palette::kWhite, {0.0f, -kBubbleSize * 0.5f + 8.0f}, {34.0f, 30.0f}, 180.0f);
-  Image* body = Shape(b, "Body", CircleSprite(), palette::kWhite, {0.0f, bodyY}, {kBubbleSize - 10.0f, kBubbleSize - 10.0f});
-  BuildEmoteIcon(body->transform(), emote);
-  return root->AddComponent<game::UI_follow_worldObject>();
+  auto* picture = bubble->gameObject()->AddComponent<Image>();
+  picture->sprite = EmoteBubbleSprite(emote);
+  picture->raycastTarget = false;  // presses go on to the joystick
+  auto* follower = root->AddComponent<game::UI_follow_worldObject>();
+  follower->worldHeight = kEmoteWorldHeight;
+  return follower;
 }
 
 game::UI_follow_worldObject* GoldBubbleTemplate() {
@@ -293,7 +225,7 @@ game::UI_follow_worldObject* GoldBubbleTemplate() {
   root->SetActive(false);
   root->AddComponent<RectTransform>()->Place({0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {260.0f, 100.0f});
   RectTransform* bubble = MakeRect(root->transform(), "Bubble");
-  bubble->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kEmoteLift}, {260.0f, 100.0f});
+  bubble->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {260.0f, 100.0f});  // over the chest
   bubble->gameObject()->AddComponent<Animator>()->controller = EmoteBubbleController();
   Text* amount = MakeText(bubble->transform(), "Amount", "+ 0", 72.0f, palette::kGold);
   amount->alignment = TextAnchor::MiddleLeft;
