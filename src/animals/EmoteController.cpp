@@ -8,6 +8,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Snapshot.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 
@@ -37,30 +38,32 @@ void EmoteController::Awake() {
     isNoEmote = true;
     return;
   }
+  platform::GameObject* holder = platform::GameObject::Create("Emotes_" + gameObject()->name, _ui->_emoteGroup.get());
+  holder->AddComponent<platform::RectTransform>()->Stretch();
+  holder->SetActive(false);
+  holder_ = holder;
   for (Emote e : kEmotes) {
     UI_follow_worldObject* bubble = _ui->GetEmote(e);
     if (!bubble) continue;
-    NameAfterOwner(bubble, e);
+    bubble->transform()->SetParent(holder->transform(), false);
     BubbleFor(e) = bubble;
   }
 }
 
-// Named after the animal so a snapshot tells whose bubble is whose; animals are renamed after
-// they are made (species, side), so a shown bubble takes the name again.
-void EmoteController::NameAfterOwner(UI_follow_worldObject* bubble, Emote e) const {
-  bubble->gameObject()->name = std::string(EmoteName(e)) + "Emote_" + gameObject()->name;
-}
-
 void EmoteController::OnDestroy() {
   // The bubbles live in the HUD, not under the animal: they go with their owner.
-  for (Emote e : kEmotes)
-    if (UI_follow_worldObject* bubble = BubbleFor(e).get()) platform::Destroy(bubble->gameObject());
+  if (platform::GameObject* holder = holder_.get()) platform::Destroy(holder);
+}
+
+void EmoteController::Park() {
+  if (UI_follow_worldObject* bubble = _currentBubble.get()) bubble->gameObject()->SetActive(false);
+  if (platform::GameObject* holder = holder_.get()) holder->SetActive(false);
+  isShowing = false;
 }
 
 void EmoteController::HideBubble() {
-  if (UI_follow_worldObject* bubble = _currentBubble.get()) bubble->gameObject()->SetActive(false);
+  Park();
   StopCoroutine(emoteRoutine);
-  isShowing = false;
 }
 
 void EmoteController::ShowEmote(platform::Transform* followed, Emote emoteType, float emoteDuration) {
@@ -78,8 +81,12 @@ void EmoteController::ShowEmote(platform::Transform* followed, Emote emoteType, 
   isShowing = true;
   UI_follow_worldObject* bubble = _currentBubble.get();
   _animator = nullptr;
+  if (platform::GameObject* holder = holder_.get()) {
+    // Animals are renamed after they are made (species, side): the holder follows.
+    holder->name = "Emotes_" + gameObject()->name;
+    holder->SetActive(true);
+  }
   if (bubble) {
-    NameAfterOwner(bubble, _currentEmote);
     bubble->Obj = followed;
     platform::Transform* t = bubble->transform();
     if (t->childCount() > 0) _animator = t->GetChild(0)->gameObject()->GetComponent<platform::Animator>();
@@ -99,8 +106,7 @@ platform::Coroutine EmoteController::ShowRoutine(float showFor) {
   co_await platform::WaitForSeconds{showFor};
   if (platform::Animator* animator = _animator.get()) animator->SetTrigger("hide");
   co_await platform::WaitForSeconds{kHideTime};
-  if (UI_follow_worldObject* bubble = _currentBubble.get()) bubble->gameObject()->SetActive(false);
-  isShowing = false;
+  Park();
 }
 
 const char* EmoteController::EmoteName(Emote e) {

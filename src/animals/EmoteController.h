@@ -1,6 +1,8 @@
 #pragma once
 // One emote bubble at a time above an animal. Each controller owns one HUD bubble per emote,
-// made when it is created and kept inactive until shown; without a HUD it stays silent.
+// made when it is created and kept inactive until shown; without a HUD it stays silent. The
+// seven wait under one holder of the emote group (named after the animal), inactive while
+// nothing shows, so the HUD's layout passes one object per silent animal.
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
@@ -44,8 +46,9 @@ class EmoteController : public platform::Component {
 
  private:
   platform::Ref<UI_follow_worldObject>& BubbleFor(Emote e);
+  void Park();  // the current bubble and the holder inactive
   void HideBubble();
-  void NameAfterOwner(UI_follow_worldObject* bubble, Emote e) const;
+  platform::Ref<platform::GameObject> holder_;
   platform::Coroutine ShowRoutine(float duration);
   bool shownOnce_ = false;
 };

@@ -48,10 +48,20 @@ struct EmoteTest : ::testing::Test {
   EmoteController* Animal(const std::string& name = "Chicken") {
     return GameObject::Create(name)->AddComponent<EmoteController>();
   }
+  // Bubbles drawn in the emote group: the gold bubble sits in it, emote bubbles in their
+  // animal's holder.
   std::vector<GameObject*> ShownBubbles() const {
     std::vector<GameObject*> shown;
-    for (int i = 0; i < hud.emoteGroup->childCount(); ++i)
-      if (GameObject* go = hud.emoteGroup->GetChild(i)->gameObject(); go->activeSelf()) shown.push_back(go);
+    for (int i = 0; i < hud.emoteGroup->childCount(); ++i) {
+      GameObject* go = hud.emoteGroup->GetChild(i)->gameObject();
+      if (!go->activeSelf()) continue;
+      if (go->GetComponent<UI_follow_worldObject>()) {
+        shown.push_back(go);
+        continue;
+      }
+      for (int j = 0; j < go->transform()->childCount(); ++j)
+        if (GameObject* b = go->transform()->GetChild(j)->gameObject(); b->activeSelf()) shown.push_back(b);
+    }
     return shown;
   }
   static Vector3 Screen(const UI_follow_worldObject* ui) {
@@ -72,21 +82,25 @@ TEST_F(EmoteTest, EveryAnimalOwnsSevenHiddenBubblesThatGoWithIt) {
   for (const auto& [emote, bubble] : bubbles) {
     const std::string name = EmoteController::EmoteName(emote);
     ASSERT_NE(bubble, nullptr) << name;
-    EXPECT_EQ(bubble->gameObject()->name, name + "Emote_Chicken");
-    EXPECT_EQ(bubble->transform()->parent(), hud.emoteGroup) << name;
+    EXPECT_EQ(bubble->transform()->parent()->gameObject()->name, "Emotes_Chicken") << name;
+    EXPECT_EQ(bubble->transform()->parent()->parent(), hud.emoteGroup) << name;
     EXPECT_FALSE(bubble->gameObject()->activeSelf()) << name << " waits hidden";
     EXPECT_NE(bubble, content::ui::EmoteTemplate(emote)) << name << " is a copy";
     auto* animator = bubble->transform()->GetChild(0)->gameObject()->GetComponent<platform::Animator>();
     ASSERT_NE(animator, nullptr) << name;
     EXPECT_TRUE(animator->HasState("Bubble") && animator->HasState("Hide")) << name;
   }
-  EXPECT_EQ(hud.emoteGroup->childCount(), 7);
+  platform::Transform* holder = e->_alert->transform()->parent();
+  EXPECT_EQ(holder->childCount(), 7);
+  EXPECT_FALSE(holder->gameObject()->activeSelf()) << "a silent animal's bubbles are one inactive object";
   Animal("Duck");
-  EXPECT_EQ(hud.emoteGroup->childCount(), 14);
+  EXPECT_EQ(hud.emoteGroup->childCount(), 2);
 
+  platform::Ref<UI_follow_worldObject> alert = e->_alert;
   platform::Destroy(e->gameObject());
   rt.Step();
-  EXPECT_EQ(hud.emoteGroup->childCount(), 7) << "an animal's bubbles go with it";
+  EXPECT_EQ(hud.emoteGroup->childCount(), 1) << "an animal's bubbles go with it";
+  EXPECT_FALSE(alert);
 }
 
 TEST_F(EmoteTest, OneBubbleAtATimeAndASaveBubbleStaysUntilTheRescueReplacesIt) {

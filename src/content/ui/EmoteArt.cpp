@@ -20,6 +20,7 @@ namespace {
 namespace p = look::palette;
 const Color kHotPink = look::Rgb(255, 60, 140);
 const Color kLifebuoyBand = look::Rgb(255, 255, 255);
+const Color kEggShell = look::Rgb(255, 240, 205);
 
 // The bubble's round body: centre and radius, canvas units from the picture's bottom left.
 constexpr Vector2 kCentre{kEmoteArtWidth * 0.5f, 80.0f};
@@ -171,8 +172,8 @@ void PaintIcon(Canvas& c, E emote) {
         const float a = 25.0f - 4.0f * std::clamp(d.y / 32.0f, -1.0f, 1.0f);
         return (glm::length(Vector2{d.x / a, d.y / 32.0f}) - 1.0f) * std::min(a, 32.0f) - grow;
       };
-      c.Fill([&](Vector2 q) { return egg(q, 3.0f); }, p::kTan);
-      c.Fill([&](Vector2 q) { return egg(q, 0.0f); }, p::kOffWhite);
+      c.Fill([&](Vector2 q) { return egg(q, 3.5f); }, p::kSandDark);
+      c.Fill([&](Vector2 q) { return egg(q, 0.0f); }, kEggShell);
       c.Fill([&](Vector2 q) { return std::min(Circle(at(q) - Vector2{-8.0f, 12.0f}, 6.0f),
                                               Circle(at(q) - Vector2{10.0f, -8.0f}, 4.5f)); },
              p::kTan);
