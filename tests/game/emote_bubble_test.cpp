@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "animals/EmoteController.h"
+#include "content/ui/EmoteArt.h"
 #include "content/ui/Hud.h"
 #include "interface/UIManager.h"
 #include "interface/UI_follow_worldObject.h"
@@ -89,6 +90,9 @@ TEST_F(EmoteTest, EveryAnimalOwnsSevenHiddenBubblesThatGoWithIt) {
     auto* animator = bubble->transform()->GetChild(0)->gameObject()->GetComponent<platform::Animator>();
     ASSERT_NE(animator, nullptr) << name;
     EXPECT_TRUE(animator->HasState("Bubble") && animator->HasState("Hide")) << name;
+    auto* picture = animator->gameObject()->GetComponent<platform::Image>();
+    ASSERT_NE(picture, nullptr) << name;
+    EXPECT_EQ(picture->sprite, content::ui::EmoteBubbleSprite(emote)) << name << " wears its own picture";
   }
   platform::Transform* holder = e->_alert->transform()->parent();
   EXPECT_EQ(holder->childCount(), 7);
