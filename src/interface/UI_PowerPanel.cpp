@@ -5,9 +5,9 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Json.h"
 #include "platform/core/Snapshot.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
 
 namespace game {
 
@@ -36,23 +36,26 @@ void UI_PowerPanel::Show(bool show) {
   }
 }
 
-void UI_PowerPanel::LateUpdate() {
-  if (!Obj) return;
-  if (!worldCamera) worldCamera = platform::Camera::main();
-  platform::Camera* cam = worldCamera.get();
-  if (!rect_) rect_ = gameObject()->GetComponent<platform::RectTransform>();
-  platform::RectTransform* rect = rect_.get();
-  if (!cam || !rect) return;
-  const platform::Vector3 world = Obj->position() + platform::Vector3{0.0f, worldHeight, 0.0f};
-  const platform::Vector3 screen = cam->WorldToScreenPoint(world);
-  rect->position({screen.x, screen.y, 0.0f});
+void UI_PowerPanel::IncreaseOvertime(float from, float valueChange) {
+  if (_animator) _animator->Play("BubbleStill", 0, 0.0f);
+  if (isActiveAndEnabled()) StartCoroutine(CountUp(from, valueChange));
+}
+
+platform::Coroutine UI_PowerPanel::CountUp(float from, float valueChange) {
+  // Steps of frame time x change, so any change takes about a second; the last step may pass
+  // the end value and stays shown.
+  float current = 0.0f;
+  while (current < valueChange) {
+    current += platform::Time::deltaTime() * valueChange;
+    SetPowerPanel(static_cast<int>(from + current));
+    co_await platform::NextFrame{};
+  }
 }
 
 void UI_PowerPanel::WriteState(platform::Json& out) const {
-  out["Obj"] = platform::PathOf(Obj.get());
+  WriteFollowState(out);
   out["powerText"] = platform::PathOf(powerText.get());
-  out["worldCamera"] = platform::PathOf(worldCamera.get());
-  out["worldHeight"] = worldHeight;
+  out["worldCamera"] = platform::PathOf(mCamera.get());
   out["isEnemy"] = isEnemy;
   out["power"] = power;
 }

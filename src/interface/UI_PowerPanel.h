@@ -1,7 +1,8 @@
 #pragma once
 // The power bubble over an island: keeps itself over the island's screen position and shows the
 // island's power.
-#include "platform/core/Component.h"
+#include "interface/UI_follow_worldObject.h"
+#include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Types.h"
 
@@ -15,14 +16,11 @@ class Text;
 
 namespace game {
 
-class UI_PowerPanel : public platform::Component {
+class UI_PowerPanel : public UI_follow_worldObject {
  public:
-  platform::Ref<platform::Transform> Obj;  // the island it keeps over
   platform::Ref<platform::Text> powerText;
   platform::Ref<platform::Image> panelImage;  // the badge that takes the ally or enemy colour
   platform::Ref<platform::Animator> _animator;  // the first child's; "Bubble" state, "hide" trigger
-  platform::Ref<platform::Camera> worldCamera;
-  float worldHeight = 0.0f;  // above the island's centre, world units
   bool isEnemy = false;
   int power = 0;
 
@@ -31,14 +29,15 @@ class UI_PowerPanel : public platform::Component {
   // true: activates the panel and plays "Bubble"; false: sets the "hide" trigger (deactivates
   // the panel when it has no animator).
   void Show(bool show);
+  // Counts the shown power up from `from` by `valueChange` over about a second ("BubbleStill"
+  // restarts); a second count runs beside a running one.
+  void IncreaseOvertime(float from, float valueChange);
 
   void Awake() override;
-
-  void LateUpdate() override;
   void WriteState(platform::Json& out) const override;
 
  private:
-  platform::Ref<platform::RectTransform> rect_;  // taken on the first frame
+  platform::Coroutine CountUp(float from, float valueChange);
 };
 
 }  // namespace game

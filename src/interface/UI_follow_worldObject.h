@@ -20,6 +20,9 @@ class UI_follow_worldObject : public platform::Component {
   platform::Ref<platform::RectTransform> rt;
   platform::Vector2 pos{0.0f};
   platform::Vector3 refPos{0.0f};  // zero: none
+  // Set in the scene: how far above the followed object's origin to stay, world units, so the
+  // element clears the object at every zoom (an animal's head, an island's trees).
+  float worldHeight = 0.0f;
 
   void SetPos(const platform::Vector3& objPos);
 
@@ -29,6 +32,12 @@ class UI_follow_worldObject : public platform::Component {
 
  protected:
   void TakeCameraAndRect();
+  // The base fields, for elements that write more of their own.
+  void WriteFollowState(platform::Json& out) const;
+
+ private:
+  void PlaceAt(const platform::Vector3& world);
+  bool taken_ = false;  // the first enable took the camera and the rectangle
 };
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // A level reduced to what an animal reads: the islands' scene (unpaused flow manager, main
 // island), the game settings with three sizes, an effect manager whose two templates are tagged
-// so their copies can be counted, and a hand-made animal with a two-child species model.
+// so their copies can be counted, a HUD without bubble templates (emotes are kept, not drawn),
+// and a hand-made animal with a two-child species model.
 //
 // The animal: agent, obstacle (off), rigid body, trigger box; first child "Base" (local scale
 // 1.5) with the base animator ("Idle", "Bounce") and "SpawnTransform" below it; the fall-off
@@ -11,6 +12,7 @@
 
 #include "animals/FXManager.h"
 #include "animals/MeleeAnimal.h"
+#include "interface/UIManager.h"
 #include "island_fixture.h"
 #include "levelflow/GameSettings.h"
 #include "platform/animation/Animator.h"
@@ -124,6 +126,7 @@ struct AnimalWorld {
           fx = platform::GameObject::Create("FXManager")->AddComponent<game::FXManager>();
           fx->datas.spawnGood = FxTemplate(kGoodFxTag);
           fx->datas.enemyDead = FxTemplate(kEnemyDeadFxTag);
+          platform::GameObject::Create("HUD")->AddComponent<game::UIManager>();
         }) {
     s.rt.Step();
   }

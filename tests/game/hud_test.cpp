@@ -2,7 +2,10 @@
 // their islands on screen and showing their power, and the start button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -181,4 +184,35 @@ TEST_F(HudTest, StartButtonIsBigInTheLowerThirdAndHidesOnItsTrigger) {
   rt.StepFrames(40);
   EXPECT_EQ(hud.startAnimator->currentStateName(), "Hide");
   EXPECT_LT(found->transform()->localScale().x, 0.05f);
+}
+
+TEST_F(HudTest, PowerCountUpRunsAboutASecondInWholeNumbersFromThePowerBefore) {
+  content::ui::Hud hud = Build();
+  UI_PowerPanel* panel = hud.manager->AddPowerPanel(GameObject::Create("MainIsland"), false);
+  rt.StepFrames(30);
+
+  panel->IncreaseOvertime(40.0f, 10.0f);
+  EXPECT_EQ(panel->_animator->currentStateName(), "BubbleStill");
+  EXPECT_FLOAT_EQ(panel->_animator->normalizedTime(), 0.0f);
+  std::vector<int> shown{std::stoi(panel->powerText->text)};
+  int lastChange = 0;
+  for (int frame = 1; frame <= 90; ++frame) {
+    rt.Step();
+    const int value = std::stoi(panel->powerText->text);
+    EXPECT_EQ(panel->powerText->text, std::to_string(value)) << "a whole number";
+    if (value != shown.back()) lastChange = frame;
+    shown.push_back(value);
+  }
+  EXPECT_GE(shown.front(), 40);
+  EXPECT_LT(shown.front(), 42);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_GE(shown.back(), 50);
+  EXPECT_LE(shown.back(), 51) << "at most one frame's step past the end";
+  EXPECT_GE(lastChange, 55);
+  EXPECT_LE(lastChange, 62) << "about one second";
+
+  panel->SetPowerPanel(99);
+  panel->IncreaseOvertime(40.0f, 0.0f);
+  rt.StepFrames(30);
+  EXPECT_EQ(panel->powerText->text, "99") << "no change, no count";
 }

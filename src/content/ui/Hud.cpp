@@ -2,8 +2,10 @@
 
 #include "content/look/Palette.h"
 #include "content/look/UIKit.h"
+#include "content/ui/EmoteArt.h"
 #include "interface/UIManager.h"
 #include "interface/UI_PowerPanel.h"
+#include "interface/UI_follow_worldObject.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -48,24 +50,73 @@ AnimatorControllerPtr StartButtonController() {
   return controller;
 }
 
-// A power panel pops up ("Bubble"), rests ("BubbleStill") and shrinks away on "hide".
+// A bubble pops up ("Bubble"), rests in `rest` and shrinks away on "hide".
+AnimatorControllerPtr BubbleController(const std::string& name, float popTime, const std::string& rest,
+                                       AnimationClipPtr restClip) {
+  auto c = std::make_shared<AnimatorController>();
+  c->name = name;
+  c->AddState("Bubble", clips::Pop(popTime));
+  c->AddState(rest, std::move(restClip));
+  c->AddState("Hide", clips::Shrink(0.25f));
+  c->AddTrigger("hide");
+  auto& settle = c->AddTransition("Bubble", rest);
+  settle.hasExitTime = true;
+  settle.exitTime = 1.0f;
+  settle.duration = 0.0f;
+  c->AddTransition("", "Hide").conditions.push_back({"hide", AnimatorCondition::Mode::Trigger});
+  c->defaultState = "Bubble";
+  return c;
+}
+
+// A power panel rests still ("BubbleStill", replayed by the power count-up).
 AnimatorControllerPtr PowerPanelController() {
-  static AnimatorControllerPtr controller = [] {
-    auto c = std::make_shared<AnimatorController>();
-    c->name = "PowerPanel";
-    c->AddState("Bubble", clips::Pop(0.35f));
-    c->AddState("BubbleStill", clips::Idle());
-    c->AddState("Hide", clips::Shrink(0.25f));
-    c->AddTrigger("hide");
-    auto& rest = c->AddTransition("Bubble", "BubbleStill");
-    rest.hasExitTime = true;
-    rest.exitTime = 1.0f;
-    rest.duration = 0.0f;
-    c->AddTransition("", "Hide").conditions.push_back({"hide", AnimatorCondition::Mode::Trigger});
-    c->defaultState = "Bubble";
-    return c;
-  }();
+  static AnimatorControllerPtr controller = BubbleController("PowerPanel", 0.35f, "BubbleStill", clips::Idle());
   return controller;
+}
+
+// An emote bubble rests still once it has popped in: hundreds of animals own bubbles.
+AnimatorControllerPtr EmoteBubbleController() {
+  static AnimatorControllerPtr controller = BubbleController("EmoteBubble", 0.3f, "BubbleIdle", clips::Idle());
+  return controller;
+}
+
+// How far above the followed point (the animal's feet) the bubble's pointer sits: mostly in
+// world units, so it clears the animal's head at the start screen's zoom and at play's.
+constexpr float kEmoteWorldHeight = 2.6f;
+constexpr float kEmoteLift = 4.0f;  // canvas units, the pointer's gap
+
+SpritePtr CircleSprite() {
+  static SpritePtr s = sprites::Circle(128);
+  return s;
+}
+
+// A gold coin with a darker rim at the left middle of `parent`, `x` in from its edge.
+void MakeCoin(Transform* parent, float x, float diameter) {
+  auto* coin = MakeRect(parent, "Coin")->gameObject()->AddComponent<Image>();
+  coin->sprite = CircleSprite();
+  coin->color = palette::kGold;
+  coin->raycastTarget = false;
+  coin->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {x, 0.0f}, {diameter, diameter});
+  auto* rim = MakeRect(coin->transform(), "Ring")->gameObject()->AddComponent<Image>();
+  rim->sprite = sprites::Ring(128, 0.14f);
+  rim->color = palette::kGoldDark;
+  rim->raycastTarget = false;
+  const float inset = diameter / 9.0f;
+  rim->rectTransform()->Stretch(inset, inset, inset, inset);
+}
+
+const char* EmoteTemplateName(game::EmoteController::Emote emote) {
+  using E = game::EmoteController::Emote;
+  switch (emote) {
+    case E::Alert: return "AlertEmote";
+    case E::Heart: return "HeartEmote";
+    case E::Growth: return "GrowthEmote";
+    case E::Mate: return "MateEmote";
+    case E::Born: return "BornEmote";
+    case E::Get: return "GetEmote";
+    case E::Save: return "SaveEmote";
+  }
+  return "AlertEmote";
 }
 
 Text* BuildTopBar(Transform* canvas, const HudDef& def, Hud& hud) {
@@ -100,16 +151,7 @@ Text* BuildTopBar(Transform* canvas, const HudDef& def, Hud& hud) {
 
   RectTransform* gold = MakeRect(bar->transform(), "Gold");
   gold->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {-36.0f, 0.0f}, {260.0f, 110.0f});
-  auto* coin = MakeRect(gold->transform(), "Coin")->gameObject()->AddComponent<Image>();
-  coin->sprite = sprites::Circle(128);
-  coin->color = p::kGold;
-  coin->raycastTarget = false;
-  coin->rectTransform()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f});
-  auto* coinRing = MakeRect(coin->transform(), "Ring")->gameObject()->AddComponent<Image>();
-  coinRing->sprite = sprites::Ring(128, 0.14f);
-  coinRing->color = p::kGoldDark;
-  coinRing->raycastTarget = false;
-  coinRing->rectTransform()->Stretch(10.0f, 10.0f, 10.0f, 10.0f);
+  MakeCoin(gold->transform(), 0.0f, 90.0f);
   const int savedGold = KeyValueStore::GetInt("savedGold", 0);
   hud.gold = MakeText(gold->transform(), "GoldAmount", std::to_string(savedGold), 60.0f, p::kGold);
   hud.gold->alignment = TextAnchor::MiddleLeft;
@@ -156,6 +198,42 @@ game::UI_PowerPanel* PowerPanelTemplate() {
   return panel;
 }
 
+game::UI_follow_worldObject* EmoteTemplate(game::EmoteController::Emote emote) {
+  const char* name = EmoteTemplateName(emote);
+  if (Templates::Has(name)) return Templates::Find(name)->GetComponent<game::UI_follow_worldObject>();
+  GameObject* root = Templates::Create(name);
+  root->SetActive(false);  // copies wait hidden until their emote shows
+  // The root sits on the followed point; the bubble rises above it, its pointer down. One image
+  // per bubble keeps a shown bubble cheap to lay out and draw.
+  root->AddComponent<RectTransform>()->Place({0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f},
+                                             {kEmoteArtWidth, kEmoteArtHeight});
+  RectTransform* bubble = MakeRect(root->transform(), "Bubble");
+  bubble->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kEmoteLift}, {kEmoteArtWidth, kEmoteArtHeight});
+  bubble->gameObject()->AddComponent<Animator>()->controller = EmoteBubbleController();
+  auto* picture = bubble->gameObject()->AddComponent<Image>();
+  picture->sprite = EmoteBubbleSprite(emote);
+  picture->raycastTarget = false;  // presses go on to the joystick
+  auto* follower = root->AddComponent<game::UI_follow_worldObject>();
+  follower->worldHeight = kEmoteWorldHeight;
+  return follower;
+}
+
+game::UI_follow_worldObject* GoldBubbleTemplate() {
+  constexpr const char* kName = "GoldBubble";
+  if (Templates::Has(kName)) return Templates::Find(kName)->GetComponent<game::UI_follow_worldObject>();
+  GameObject* root = Templates::Create(kName);
+  root->SetActive(false);
+  root->AddComponent<RectTransform>()->Place({0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {260.0f, 100.0f});
+  RectTransform* bubble = MakeRect(root->transform(), "Bubble");
+  bubble->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {260.0f, 100.0f});  // over the chest
+  bubble->gameObject()->AddComponent<Animator>()->controller = EmoteBubbleController();
+  Text* amount = MakeText(bubble->transform(), "Amount", "+ 0", 72.0f, palette::kGold);
+  amount->alignment = TextAnchor::MiddleLeft;
+  amount->rectTransform()->Stretch(96.0f, 0.0f, 0.0f, 0.0f);
+  MakeCoin(bubble->transform(), 8.0f, 80.0f);
+  return root->AddComponent<game::UI_follow_worldObject>();
+}
+
 Hud BuildHud(const HudDef& def) {
   Hud hud;
   hud.canvas = MakeCanvas(def.name);
@@ -172,6 +250,11 @@ Hud BuildHud(const HudDef& def) {
   panels->Stretch();
   hud.powerPanelGroup = panels->transform();
   hud.powerPanelTemplate = PowerPanelTemplate();
+  // Over the power panels: an animal's bubble reads in front of its island's figure.
+  RectTransform* emotes = MakeRect(canvas, "EmoteGroup");
+  emotes->Stretch();
+  hud.emoteGroup = emotes->transform();
+  hud.goldBubble = GoldBubbleTemplate();
 
   hud.level = BuildTopBar(canvas, def, hud);
   BuildStartButton(canvas, hud);
@@ -182,6 +265,16 @@ Hud BuildHud(const HudDef& def) {
   manager->powerPanelGroup = hud.powerPanelGroup;
   manager->powerPanelTemplate = hud.powerPanelTemplate;
   manager->worldCamera = def.worldCamera;
+  manager->_emoteGroup = hud.emoteGroup;
+  using E = game::EmoteController::Emote;
+  manager->_alertEmote = EmoteTemplate(E::Alert);
+  manager->_heartEmote = EmoteTemplate(E::Heart);
+  manager->_growthEmote = EmoteTemplate(E::Growth);
+  manager->_mateEmote = EmoteTemplate(E::Mate);
+  manager->_bornEmote = EmoteTemplate(E::Born);
+  manager->_getEmote = EmoteTemplate(E::Get);
+  manager->_saveEmote = EmoteTemplate(E::Save);
+  manager->_goldBubble = hud.goldBubble;
   manager->isBossLevel = def.isBossLevel;
   manager->_allyColor = palette::kAlly;
   manager->_enemyColor = palette::kEnemy;

@@ -1,9 +1,11 @@
 #pragma once
 // The in-level HUD canvas and the start screen: the top bar (level, enemy counter, gold), the
-// power panel template, the floating joystick over the lower screen and the start button.
+// power panel template, the emote bubble and gold bubble templates, the floating joystick over
+// the lower screen and the start button.
 // The game scene and the layout showcase both build it here.
 #include <string>
 
+#include "animals/EmoteController.h"
 #include "platform/core/GameObject.h"
 
 namespace platform {
@@ -17,6 +19,7 @@ class Text;
 namespace game {
 class UIManager;
 class UI_PowerPanel;
+class UI_follow_worldObject;
 }  // namespace game
 
 namespace content::ui {
@@ -40,6 +43,8 @@ struct Hud {
   platform::Text* gold = nullptr;
   platform::Transform* powerPanelGroup = nullptr;
   game::UI_PowerPanel* powerPanelTemplate = nullptr;
+  platform::Transform* emoteGroup = nullptr;  // emote bubbles and gold bubbles
+  game::UI_follow_worldObject* goldBubble = nullptr;
   platform::Joystick* joystick = nullptr;
   platform::Button* start = nullptr;  // the object "startButton"
   platform::Animator* startAnimator = nullptr;  // "hide" trigger, idle pulse
@@ -49,5 +54,10 @@ Hud BuildHud(const HudDef& def = {});
 
 // The power panel template, built on first use in the current runtime.
 game::UI_PowerPanel* PowerPanelTemplate();
+// The bubble template of `emote` (inactive; its first child "Bubble" pops in and shrinks out on
+// "hide"), built on first use in the current runtime.
+game::UI_follow_worldObject* EmoteTemplate(game::EmoteController::Emote emote);
+// The gold bubble template: "+ amount" in gold over a coin.
+game::UI_follow_worldObject* GoldBubbleTemplate();
 
 }  // namespace content::ui
