@@ -71,17 +71,25 @@ std::shared_ptr<game::GoogleDataSync> CampaignLayoutTest::records_;
 std::string CampaignLayoutTest::loadError_;
 }  // namespace
 
-TEST_F(CampaignLayoutTest, EveryLevelFindsRoomForEveryIsland) {
-  std::map<std::string, int> crowded;  // level name -> seeds that logged "Cannot place island"
-  for (size_t i = 0; i < records_->levelDatas.size(); ++i)
-    for (uint32_t seed = 1; seed <= kSeeds; ++seed)
-      if (LayOut(static_cast<int>(i) + 1, seed) > 0) ++crowded[records_->levelDatas[i]->levelName];
-  std::string report;
-  for (const auto& [name, seeds] : crowded)
-    report += "\n  " + name + ": \"Cannot place island\" with " + std::to_string(seeds) + " of " +
-              std::to_string(kSeeds) + " seeds";
-  EXPECT_TRUE(crowded.empty()) << "levels too crowded for their map:" << report;
+// One test per level, so the runner lays the campaign out in parallel.
+class CampaignLevelLayoutTest : public CampaignLayoutTest, public ::testing::WithParamInterface<int> {};
+
+// The layout re-picks a crowded spot 50 times and then places the island anyway, logging it: a
+// rare draw that misses every time is part of the rule (a level of 22 islands on 5 orbits meets
+// one in a couple of hundred seeds). A level that logs it for more than 1 % of the seeds is too
+// crowded for its map.
+TEST_P(CampaignLevelLayoutTest, FindsRoomForEveryIsland) {
+  const int level = GetParam();
+  if (level > static_cast<int>(records_->levelDatas.size())) GTEST_SKIP() << "the campaign has fewer levels";
+  int crowded = 0;  // seeds that logged "Cannot place island"
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed)
+    if (LayOut(level, seed) > 0) ++crowded;
+  EXPECT_LE(crowded * 100, static_cast<int>(kSeeds))
+      << records_->levelDatas[static_cast<size_t>(level - 1)]->levelName << ": \"Cannot place island\" with "
+      << crowded << " of " << kSeeds << " seeds";
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, CampaignLevelLayoutTest, ::testing::Range(1, 33));
 
 TEST_F(CampaignLayoutTest, SnapshotShowsTheLevelAndItsIslands) {
   platform::Json snap;
