@@ -156,6 +156,8 @@ void IslandPiece::OnTriggerEnter(platform::Collider* other) {
     platform::Log::Note("Get Island this tag : " + gameObject()->tag + gameObject()->name);
     if (IslandControl::Instance) IslandControl::Instance->GetIsland(this);
     isMergeToMain = true;
+    // Its posts would stand as a ring inside the main island while it glides in underneath.
+    if (_islandFence) _islandFence->gameObject()->SetActive(false);
   }
   if (Tagged(other, "MainIslandPieceHit")) _isDestroyOnMerge = true;
   if (Tagged(other, "EnemyIslandHideHitter") && !isIslandShrink) {
