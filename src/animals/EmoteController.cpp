@@ -32,13 +32,17 @@ platform::Ref<UI_follow_worldObject>& EmoteController::BubbleFor(Emote e) {
   return _alert;
 }
 
+std::string EmoteController::HolderName() const {
+  return "Emotes_" + gameObject()->name + "_" + std::to_string(gameObject()->GetInstanceID());
+}
+
 void EmoteController::Awake() {
   _ui = UIManager::Instance;
   if (!_ui) {
     isNoEmote = true;
     return;
   }
-  platform::GameObject* holder = platform::GameObject::Create("Emotes_" + gameObject()->name, _ui->_emoteGroup.get());
+  platform::GameObject* holder = platform::GameObject::Create(HolderName(), _ui->_emoteGroup.get());
   holder->AddComponent<platform::RectTransform>()->Stretch();
   holder->SetActive(false);
   holder_ = holder;
@@ -83,7 +87,7 @@ void EmoteController::ShowEmote(platform::Transform* followed, Emote emoteType, 
   _animator = nullptr;
   if (platform::GameObject* holder = holder_.get()) {
     // Animals are renamed after they are made (species, side): the holder follows.
-    holder->name = "Emotes_" + gameObject()->name;
+    holder->name = HolderName();
     holder->SetActive(true);
   }
   if (bubble) {

@@ -3,6 +3,8 @@
 // made when it is created and kept inactive until shown; without a HUD it stays silent. The
 // seven wait under one holder of the emote group (named after the animal), inactive while
 // nothing shows, so the HUD's layout passes one object per silent animal.
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
@@ -48,6 +50,8 @@ class EmoteController : public platform::Component {
   platform::Ref<UI_follow_worldObject>& BubbleFor(Emote e);
   void Park();  // the current bubble and the holder inactive
   void HideBubble();
+  // "Emotes_<animal>_<id>": animals of one species and power share a name.
+  std::string HolderName() const;
   platform::Ref<platform::GameObject> holder_;
   platform::Coroutine ShowRoutine(float duration);
   bool shownOnce_ = false;

@@ -39,6 +39,7 @@ void UI_follow_worldObject::LateUpdate() {
 void UI_follow_worldObject::WriteFollowState(platform::Json& out) const {
   out["Obj"] = platform::PathOf(Obj.get());
   out["mCamera"] = platform::PathOf(mCamera.get());
+  out["rt"] = platform::PathOf(rt.get());
   out["pos"] = {pos.x, pos.y};
   out["refPos"] = {refPos.x, refPos.y, refPos.z};
   out["worldHeight"] = worldHeight;

@@ -183,12 +183,12 @@ platform::Coroutine IslandControl::OnToggleController(bool isEnable, float durat
   if (mover) mover->isControllable(isEnable);
 }
 
-void IslandControl::ShowNewPower() {
-  // The panel has no count-up: it shows the new figure at once.
-  if (powerPanel) powerPanel->SetPowerPanel(GetIslandPower());
+void IslandControl::CountUpPower(int oldPower, int newPower) {
+  if (powerPanel) powerPanel->IncreaseOvertime(static_cast<float>(oldPower), static_cast<float>(newPower - oldPower));
 }
 
 void IslandControl::GetFood(platform::Transform* foodT) {
+  const int oldPower = islandPower;
   if (foodT) {
     foodT->gameObject()->SetActive(false);
     // The food sits on a child of its island's root.
@@ -202,7 +202,7 @@ void IslandControl::GetFood(platform::Transform* foodT) {
   if (hungry_.empty()) return;
   hungry_[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(hungry_.size())))]->GetFood(false);
   SetIslandPower();
-  ShowNewPower();
+  CountUpPower(oldPower, islandPower);
 }
 
 namespace {
@@ -219,6 +219,7 @@ void IslandControl::GetSaveCreature(IslandSave* islandSave) {
     return;
   }
   if (Screens().isTutorialOn()) Screens().OnGetSaveAnimal();
+  const int oldPower = islandPower;
   if (c->waterRippleFX) c->waterRippleFX->SetActive(false);
   if (animalsCount() >= maxAnimalAmount) {
     c->HideEmote();
@@ -228,8 +229,8 @@ void IslandControl::GetSaveCreature(IslandSave* islandSave) {
   c->transform()->SetParent(AnimalGroup.get());
   // Onto the island's edge on the side it came from.
   const Vector3 centre = transform()->position();
+  // The direction in space: a swimmer below the deck comes in a little to the side.
   Vector3 d = c->transform()->position() - centre;
-  d.y = 0.0f;
   float theta = 0.0f;
   if (glm::length(d) > 1e-5f) {
     d = glm::normalize(d);
@@ -246,7 +247,8 @@ void IslandControl::GetSaveCreature(IslandSave* islandSave) {
   animals.emplace_back(c);
   c->SetTypeToAlly();
   c->onDamageOrDead.Bind(static_cast<IslandBase*>(this), &IslandBase::SetIslandPower);
-  ShowNewPower();
+  // islandPower itself is not stored here.
+  CountUpPower(oldPower, GetIslandPower());
 }
 
 void IslandControl::OnHitEnemyIslandSequence(IslandPiece* enemyIsland) {

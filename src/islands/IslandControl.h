@@ -109,7 +109,8 @@ class IslandControl : public IslandBase {
 
  private:
   // The power panel after a rescue or a feed.
-  void ShowNewPower();
+  // The power panel counts up from `oldPower` to `newPower`.
+  void CountUpPower(int oldPower, int newPower);
   std::vector<BaseAnimal*> hungry_;  // reused by GetFood
 };
 

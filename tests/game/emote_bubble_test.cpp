@@ -83,7 +83,10 @@ TEST_F(EmoteTest, EveryAnimalOwnsSevenHiddenBubblesThatGoWithIt) {
   for (const auto& [emote, bubble] : bubbles) {
     const std::string name = EmoteController::EmoteName(emote);
     ASSERT_NE(bubble, nullptr) << name;
-    EXPECT_EQ(bubble->transform()->parent()->gameObject()->name, "Emotes_Chicken") << name;
+    // Named after its animal and the animal's id: animals of a species and power share a name.
+    EXPECT_EQ(bubble->transform()->parent()->gameObject()->name,
+              "Emotes_Chicken_" + std::to_string(e->gameObject()->GetInstanceID()))
+        << name;
     EXPECT_EQ(bubble->transform()->parent()->parent(), hud.emoteGroup) << name;
     EXPECT_FALSE(bubble->gameObject()->activeSelf()) << name << " waits hidden";
     EXPECT_NE(bubble, content::ui::EmoteTemplate(emote)) << name << " is a copy";

@@ -39,11 +39,14 @@ platform::Transform* Child(GameObject* root, const char* name) {
 // The rim is scaled to IslandScale + 0.1 against the disc's IslandScale: at scale 1 the sand
 // shows as a ring about a tenth of the radius wide. Trees, bushes and rocks are not part of the
 // look: each piece is dressed from the decoration library when it starts.
+constexpr float kPieceGrassTop = 0.2f;
+
 void Ground(GameObject* root, const Color& grass) {
   const float r = kIslandLookRadius;
   platform::Transform* inner = Child(root, "Inner");
   platform::Transform* outer = Child(root, "Outer");
-  Mesh(inner, "Grass", Disc(), grass, {0.0f, 0.2f, 0.0f}, {r, 0.3f, r});
+  // The grass tops out below the main island's, so a piece gliding in underneath is covered.
+  Mesh(inner, "Grass", Disc(), grass, {0.0f, kPieceGrassTop - 0.15f, 0.0f}, {r, 0.3f, r});
   Mesh(outer, "Sand", Disc(), p::kSand, {0.0f, -0.05f, 0.0f}, {r, 0.2f, r});
   Mesh(outer, "Underside", Underside(), p::kSandDark, {0.0f, -0.5f, 0.0f}, {r, 0.7f, r});
 }
@@ -60,14 +63,14 @@ void DecorateIslandTemplate(GameObject* root, Type type) {
     case Type::Food: {
       Ground(root, GrassColor(IslandLook::Food));
       platform::Transform* food = Child(root, "Food");
-      food->localPosition({0.0f, 0.27f, 0.0f});
+      food->localPosition({0.0f, kPieceGrassTop, 0.0f});
       BuildFood(food)->transform()->localScale(Vector3{1.6f});
       break;
     }
     case Type::Coin: {
       Ground(root, p::kGrassDark);
       platform::Transform* chest = Child(root, "CoinChest");
-      chest->localPosition({0.0f, 0.27f, 0.0f});
+      chest->localPosition({0.0f, kPieceGrassTop, 0.0f});
       BuildCoinChest(chest)->transform()->localScale(Vector3{1.4f});
       break;
     }
