@@ -130,6 +130,10 @@ TEST(AnimalFrameTest, PassiveGrowthCountsIdleTimeOfAlliesOnTheMainIsland) {
   expecting->pregnantCD = 5.0f;
   MeleeAnimal* enemy = w.Spawn(BaseAnimal::Type::Enemy, {0, 0, 1});
   enemy->itsIsland = w.s.island;
+  MeleeAnimal* elsewhere = w.Spawn(BaseAnimal::Type::Ally, {0, 0, -1});  // on no main island
+  MeleeAnimal* mating = w.Spawn(BaseAnimal::Type::Ally, {2, 0, 2});
+  mating->itsIsland = w.s.island;
+  mating->state(BaseAnimal::State::Breeding);
 
   w.s.rt.StepFrames(32);
   EXPECT_EQ(ally->size, BaseCreature::Size::M);
@@ -138,6 +142,10 @@ TEST(AnimalFrameTest, PassiveGrowthCountsIdleTimeOfAlliesOnTheMainIsland) {
   EXPECT_EQ(expecting->size, BaseCreature::Size::S);
   EXPECT_FLOAT_EQ(expecting->passiveGrowthTimer, 0.0f);
   EXPECT_EQ(enemy->size, BaseCreature::Size::S);
+  for (MeleeAnimal* a : {elsewhere, mating}) {
+    EXPECT_EQ(a->size, BaseCreature::Size::S) << a->gameObject()->name;
+    EXPECT_FLOAT_EQ(a->passiveGrowthTimer, 0.0f) << a->gameObject()->name;
+  }
 }
 
 TEST(AnimalFrameTest, WaterDrownsOnlyAnimalsThrownOffInBattle) {

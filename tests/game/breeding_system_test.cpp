@@ -33,7 +33,7 @@ struct Breeding {
   IslandControl* main = nullptr;
   BreedingSystem* system = nullptr;
 
-  Breeding() : f(Options()) {
+  explicit Breeding(std::shared_ptr<game::GoogleDataSync> records = nullptr) : f(Options(std::move(records))) {
     EXPECT_EQ(f.status(), 0) << f.error();
     f.Step(2);
     EXPECT_TRUE(ContentFixture::PressStart());
@@ -45,9 +45,10 @@ struct Breeding {
     if (system) system->breedingTimer = 1e9;
     if (main) main->maxAnimalAmount = 100;
   }
-  static testing_support::ContentOptions Options() {
+  static testing_support::ContentOptions Options(std::shared_ptr<game::GoogleDataSync> records) {
     testing_support::ContentOptions o;
     o.level = 7;
+    o.records = std::move(records);
     return o;
   }
 
@@ -150,7 +151,6 @@ TEST(BreedingSystemTest, PartnersFaceEachOtherAndTheNewbornJoinsTheMainIslandNea
   EXPECT_NEAR(b.system->breedingTimer, platform::Time::time() + b.system->matingCD, 0.05);
   const Ref p0 = b.system->pregnantAnimals[0], p1 = b.system->pregnantAnimals[1];
   EXPECT_EQ(p0->state(), BaseAnimal::State::Breeding);
-  EXPECT_FLOAT_EQ(b.system->_breedingCD, 15.0f) << "from the shipped settings";
 
   while (b.system->matchTimerCount > 0.0f) b.f.Step();
   EXPECT_NEAR(platform::Time::time() - start, b.system->mateDuration, 0.1);
@@ -240,4 +240,20 @@ TEST(BreedingSystemTest, ACoolingDownAnimalDoesNotGrowByItself) {
   EXPECT_EQ(free->size, Size::M);
   EXPECT_EQ(cooling->size, Size::S);
   EXPECT_FLOAT_EQ(cooling->passiveGrowthTimer, timer) << "its time does not count";
+}
+
+// The cool-down and the mating time come from the settings record, not the construction values.
+TEST(BreedingSystemTest, TakesItsTimesFromTheSettings) {
+  std::string error;
+  auto records = content::LoadDesignData(content::ShippedDataFolder(), error);
+  ASSERT_NE(records, nullptr) << error;
+  records->settingsData->breedingCD = 7.0f;
+  records->settingsData->matingDuration = 3.0f;
+  Breeding b(records);
+  EXPECT_FLOAT_EQ(b.system->_breedingCD, 7.0f);
+  EXPECT_FLOAT_EQ(b.system->mateDuration, 3.0f);
+  b.GrowAll(Size::M);
+  ASSERT_TRUE(b.StartMating());
+  EXPECT_FLOAT_EQ(b.system->pregnantAnimals[0]->pregnantCD, 7.0f);
+  EXPECT_NEAR(b.system->matchTimerCount, 3.0f, 0.05f) << "counting down from the mating time";
 }

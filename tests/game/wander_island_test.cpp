@@ -89,7 +89,7 @@ TEST(WanderIslandTest, EdgeTurnsTheIslandAboutAndStandsInForTheNextTimedTurnOnce
   enemy->transform()->position({0, 0, 97});
   s.rt.StepFrames(2, kFrame);
   ASSERT_TRUE(w->isHitWall);
-  EXPECT_LT(platform::math::Angle(before, w->direction) , 180.0f + 1e-3f);
+  EXPECT_NEAR(glm::length(w->direction), 1.0f, 1e-4f);
   EXPECT_GE(platform::math::Angle(before, w->direction), 135.0f - 1e-3f) << "about-turn, 45 degrees either way";
   EXPECT_NEAR(w->direction.y, 0.0f, 1e-5f);
   EXPECT_FALSE(Wanderer(quiet)->isHitWall);
@@ -120,10 +120,8 @@ TEST(WanderIslandTest, AnotherEnemyIslandTurnsItByAtMostFortyFiveDegrees) {
   game::IslandPiece* b = s.Piece(content::kEnemyIslandTemplate, {0, 0, 60});
   // Only its sphere: its island area would turn the other about instead.
   a->inner->Find("IslandArea")->gameObject()->SetActive(false);
-  // Contacts between two islands need a body on one of them (the template may carry it).
-  if (!a->GetComponent<platform::Rigidbody>())
-    a->gameObject()->AddComponent<platform::Rigidbody>(
-        platform::RigidbodyDef{.useGravity = false, .isKinematic = true});
+  // Contacts between two islands need a body on one of them: the template carries it.
+  ASSERT_NE(a->GetComponent<platform::Rigidbody>(), nullptr);
   s.rt.StepFrames(1, kFrame);
   game::IslandWander* wb = Wanderer(b);
   ASSERT_FALSE(wb->isHitWall) << "its own volumes are no obstacle";
