@@ -3,6 +3,7 @@
 #include <string>
 
 #include "animals/BaseAnimal.h"
+#include "animals/EmoteController.h"
 #include "islands/IslandControl.h"
 #include "islands/IslandFence.h"
 #include "islands/IslandSave.h"
@@ -132,7 +133,12 @@ platform::Animator* ShrinkAnimator(platform::Transform* piece) {
 void SetRescueReachable(IslandPiece* piece, bool reachable) {
   auto* record = piece->gameObject()->GetComponentInChildren<IslandSave>(true);
   if (!record) return;
-  if (BaseAnimal* animal = record->CreatureTransform.get()) animal->ToggleCollider(reachable);
+  if (BaseAnimal* animal = record->CreatureTransform.get()) {
+    animal->ToggleCollider(reachable);
+    // Its call for help would show over the enemy island that hides it.
+    if (reachable) animal->ShowEmote_Save(EmoteController::kUntilHidden);
+    else animal->HideEmote();
+  }
   if (record != piece)
     for (platform::Collider* c : record->gameObject()->GetComponents<platform::Collider>()) c->enabled(reachable);
 }

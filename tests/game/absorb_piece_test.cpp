@@ -3,6 +3,8 @@
 // shrinking while an enemy island covers it.
 #include <gtest/gtest.h>
 
+#include "animals/EmoteController.h"
+#include "interface/UIManager.h"
 #include "island_fixture.h"
 #include "islands/IslandSave.h"
 #include "levelflow/LevelController.h"
@@ -126,12 +128,17 @@ TEST(AbsorbPieceTest, TriggerRadiusAndGoldFromScaleAnimalsAndLevel) {
 
 TEST(AbsorbPieceTest, CoveredPieceShrinksAndExpandsAndEnemyIslandsNeverShrink) {
   IslandScene s;
+  platform::GameObject::Create("HUD")->AddComponent<game::UIManager>();  // emotes keep their state
   IslandPiece* neutral = s.Piece(content::kEmptyIslandTemplate, {60, 0, 0});
   IslandPiece* enemy = s.Piece(content::kEnemyIslandTemplate, {100, 0, 0});
   IslandPiece* other = s.Piece(content::kEnemyIslandTemplate, {60, 0, 30});
   BaseAnimal* stranded = AddAnimal(neutral->spawnParent.get(), {60, 0, 0});
   neutral->spawnParent->gameObject()->tag = "helpCreature";
   neutral->spawnParent->gameObject()->AddComponent<IslandSave>()->CreatureTransform = stranded;
+  if (!stranded->_emoteController)
+    stranded->_emoteController = stranded->gameObject()->AddComponent<game::EmoteController>();
+  stranded->ShowEmote_Save(game::EmoteController::kUntilHidden);
+  ASSERT_TRUE(stranded->_emoteController->isShowing);
   auto* spot = neutral->spawnParent->gameObject()->GetComponent<platform::SphereCollider>();
   ASSERT_NE(spot, nullptr);
   s.rt.Step();
@@ -147,6 +154,7 @@ TEST(AbsorbPieceTest, CoveredPieceShrinksAndExpandsAndEnemyIslandsNeverShrink) {
   EXPECT_TRUE(animator->IsInState("IslandShrink"));
   EXPECT_LT(body->localScale().x, 0.5f);
   EXPECT_FALSE(spot->enabled()) << "the stranded animal could still be rescued";
+  EXPECT_FALSE(stranded->_emoteController->isShowing) << "its call for help shows over the enemy island";
   EXPECT_FALSE(enemy->isIslandShrink);
   EXPECT_FALSE(other->isIslandShrink);
   EXPECT_EQ(other->transform()->GetChild(0)->localScale(), Vector3(1.0f));
@@ -158,4 +166,6 @@ TEST(AbsorbPieceTest, CoveredPieceShrinksAndExpandsAndEnemyIslandsNeverShrink) {
   EXPECT_TRUE(animator->IsInState("IslandExpand"));
   EXPECT_FLOAT_EQ(body->localScale().x, 1.0f);
   EXPECT_TRUE(spot->enabled());
+  EXPECT_TRUE(stranded->_emoteController->isShowing);
+  EXPECT_EQ(stranded->_emoteController->_currentEmote, game::EmoteController::Emote::Save);
 }
