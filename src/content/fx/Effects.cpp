@@ -85,7 +85,7 @@ ParticleSystem* Sparkles(GameObject* effect, int count, const Color& a, const Co
   ps->startRotation = {-20.0f, 20.0f};
   ps->shapeRadius = 0.5f;
   ps->drag = 3.0f;
-  ps->sizeOverLifetime = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.2f);
+  ps->sizeOverLifetime = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.4f);
   return ps;
 }
 
@@ -93,7 +93,7 @@ ParticleSystem* Sparkles(GameObject* effect, int count, const Color& a, const Co
 void Puff(const char* name, int smoke, float size, const Color& a, const Color& b, const Color& spark) {
   GameObject* go = Effect(name);
   Smoke(go, smoke, a, b, size);
-  Sparkles(go, smoke / 2 + 4, spark, p::kWhite, 0.9f, 8.0f);
+  Sparkles(go, smoke / 2 + 6, spark, p::kWhite, 1.5f, 8.0f);
 }
 
 // Where a blow lands: one star flash and sparks flying off it.
@@ -126,7 +126,8 @@ void ChipHit(const char* name, const Color& a, const Color& b) {
   flash->startSize = 1.6f;
   flash->sizeOverLifetime = AnimationCurve::Linear(0.0f, 0.5f, 1.0f, 1.2f);
   flash->alphaOverLifetime = AnimationCurve::Linear(0.0f, 0.8f, 1.0f, 0.0f);
-  auto* chips = Part(go, "Chips", 12, a, b, ParticleLook::Disc);
+  auto* chips = Part(go, "Chips", 12, a, b, ParticleLook::Chip);
+  chips->startRotation = {0.0f, 90.0f};
   chips->shape = EmitShape::Cone;
   chips->coneAngle = 60.0f;
   chips->startLifetime = {0.45f, 0.65f};
@@ -140,7 +141,7 @@ void ChipHit(const char* name, const Color& a, const Color& b) {
 }  // namespace
 
 void BuildEffectTemplates() {
-  Puff(kSpawnGood, 18, 2.4f, p::kWhite, look::Rgb(190, 240, 160), look::Rgb(255, 236, 110));
+  Puff(kSpawnGood, 18, 2.4f, p::kWhite, look::Rgb(175, 235, 150), look::Rgb(255, 205, 30));
   Puff(kSpawnEvil, 18, 2.4f, look::Rgb(90, 50, 140), look::Rgb(55, 30, 90), look::Rgb(200, 140, 255));
 
   // Gold coins thrown up and falling back, glinting, over a warm flash.

@@ -33,10 +33,12 @@ float Coverage(ParticleLook look, float x, float y) {
     }
     case ParticleLook::Star: {  // four thin rays and a round core
       const float ax = std::abs(x), ay = std::abs(y);
-      const float rays = std::max(std::exp(-ay * 22.0f) * (1.0f - ax), std::exp(-ax * 22.0f) * (1.0f - ay));
-      const float core = 1.0f - edge(r, 0.1f, 0.35f);
+      const float rays = std::max(std::exp(-ay * 12.0f) * (1.0f - ax), std::exp(-ax * 12.0f) * (1.0f - ay));
+      const float core = 1.0f - edge(r, 0.15f, 0.4f);
       return std::clamp(std::max(rays * 1.4f, core), 0.0f, 1.0f);
     }
+    case ParticleLook::Chip:  // a hard-edged square with blunt corners
+      return (1.0f - edge(std::max(std::abs(x), std::abs(y)), 0.62f, 0.7f)) * (1.0f - edge(std::abs(x) + std::abs(y), 0.95f, 1.05f));
     case ParticleLook::SoftDot:
       break;
   }
@@ -70,10 +72,12 @@ const Texture* ParticleSystem::LookTexture(ParticleLook look) {
   static const std::shared_ptr<Texture> disc = MakeLook(ParticleLook::Disc);
   static const std::shared_ptr<Texture> ring = MakeLook(ParticleLook::Ring);
   static const std::shared_ptr<Texture> star = MakeLook(ParticleLook::Star);
+  static const std::shared_ptr<Texture> chip = MakeLook(ParticleLook::Chip);
   switch (look) {
     case ParticleLook::Disc: return disc.get();
     case ParticleLook::Ring: return ring.get();
     case ParticleLook::Star: return star.get();
+    case ParticleLook::Chip: return chip.get();
     case ParticleLook::SoftDot: break;
   }
   return nullptr;

@@ -23,7 +23,7 @@ enum class EmitShape { Point, Sphere, Circle, Cone };  // circle: in XZ; cone: a
 
 // The drawn shape of a particle when it has no texture of its own. The shapes' textures are shared
 // by every system, so systems of one shape batch together.
-enum class ParticleLook { SoftDot, Disc, Ring, Star };
+enum class ParticleLook { SoftDot, Disc, Ring, Star, Chip };
 // Facing the camera, or lying flat on the world's XZ plane (a ring on the ground).
 enum class ParticleAlignment { Billboard, Ground };
 
