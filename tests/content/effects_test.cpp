@@ -192,3 +192,38 @@ TEST(Effects, EveryEffectShowsAtThePlayersZoom) {
     DestroyImmediate(copy);
   }
 }
+
+// Fifty effects alive at once, every kind among them, add fewer than ten draw calls to the frame:
+// particles of all systems batch by shape, blend and alignment.
+TEST(Effects, FiftyLiveEffectsAddFewerThanTenDrawCalls) {
+  ContentFixture game;
+  ASSERT_EQ(game.status(), 0) << game.error();
+  ASSERT_TRUE(ContentFixture::PressStart());
+  game.StepSeconds(3.0f);
+  game::FXManager* fx = SceneFX();
+  ASSERT_NE(fx, nullptr);
+  const int bare = RenderSystem::Get()->CountFrame().drawCalls;
+  const Vector3 at = game::IslandControl::Instance->transform()->position();
+  const std::vector<std::function<void(const Vector3&)>> fire = {
+      [&](auto& p) { fx->PlaySpawnGood(p, 1.0f); }, [&](auto& p) { fx->PlaySpawnEvil(p, 1.0f); },
+      [&](auto& p) { fx->PlaySpawnGold(p, 1.0f); }, [&](auto& p) { fx->PlayAllyDead(p, 1.0f); },
+      [&](auto& p) { fx->PlayEnemyDead(p, 1.0f); }, [&](auto& p) { fx->PlayAttackHit(p); },
+      [&](auto& p) { fx->PlayEnemyAttackHit(p); },  [&](auto& p) { fx->PlayBananaHit(p); },
+      [&](auto& p) { fx->PlaySeedHit(p); },         [&](auto& p) { fx->PlaySkill(p, 1.0f); },
+      [&](auto& p) { fx->PlaySkillShockwave(p, 1.0f); },
+  };
+  for (int i = 0; i < 50; ++i)
+    fire[i % fire.size()](at + Vector3{static_cast<float>(i % 7) - 3.0f, 0.0f, static_cast<float>(i / 7) - 3.0f});
+  game.Step(6);  // every part of every effect has emitted
+
+  int effects = 0, particles = 0;
+  for (const GameObject* root : Runtime::Current()->activeScene()->GetRootGameObjects())
+    for (const Named& f : kFields)
+      if (root->name == (fx->datas.*f.field)->name) {
+        ++effects;
+        for (const ParticleSystem* ps : root->GetComponentsInChildren<ParticleSystem>()) particles += ps->particleCount();
+      }
+  ASSERT_EQ(effects, 50);
+  ASSERT_GT(particles, 50 * 5);
+  EXPECT_LT(RenderSystem::Get()->CountFrame().drawCalls - bare, 10);
+}

@@ -100,7 +100,6 @@ void Puff(const char* name, int smoke, float size, const Color& a, const Color& 
 void StarHit(const char* name, const Color& a, const Color& b) {
   GameObject* go = Effect(name);
   auto* flash = Part(go, "Flash", 1, p::kWhite, a, ParticleLook::Star);
-  flash->additive = true;
   flash->shape = EmitShape::Point;
   flash->startSpeed = 0.0f;
   flash->startLifetime = 0.25f;
@@ -158,14 +157,13 @@ void BuildEffectTemplates() {
   auto* glints = Sparkles(gold, 8, p::kFlowerYellow, p::kWhite, 0.8f, 7.0f);
   glints->shape = EmitShape::Cone;
   glints->coneAngle = 40.0f;
-  auto* glow = Part(gold, "Glow", 3, p::kGold, p::kFlowerYellow, ParticleLook::SoftDot);
-  glow->additive = true;
+  auto* glow = Part(gold, "Glow", 3, p::kFlowerYellow, look::Rgb(255, 240, 170), ParticleLook::SoftDot);
   glow->shape = EmitShape::Point;
   glow->startSpeed = {0.5f, 1.0f};
   glow->startLifetime = {0.35f, 0.5f};
   glow->startSize = {2.2f, 2.8f};
   glow->sizeOverLifetime = Billow(0.5f);
-  glow->alphaOverLifetime = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+  glow->alphaOverLifetime = AnimationCurve::Linear(0.0f, 0.7f, 1.0f, 0.0f);
 
   Puff(kAllyDead, 22, 2.6f, look::Rgb(170, 215, 255), look::Rgb(90, 150, 235), p::kAlly);
   Puff(kEnemyDead, 22, 2.6f, look::Rgb(255, 170, 160), look::Rgb(225, 80, 80), p::kEnemy);
@@ -178,7 +176,7 @@ void BuildEffectTemplates() {
   // Glowing rings rising one after another from the feet, with light drifting up with them.
   GameObject* charge = Effect(kSkillCharge);
   auto* rings = Part(charge, "Rings", 3, p::kWhite, p::kGold, ParticleLook::Ring);
-  rings->additive = true;
+  rings->additive = true;  // glowing: the one effect part worth a draw call of its own
   rings->alignment = ParticleAlignment::Ground;
   rings->duration = 0.4f;
   rings->bursts = {{0.0f, 1}, {0.15f, 1}, {0.3f, 1}};
