@@ -125,13 +125,13 @@ void ChipHit(const char* name, const Color& a, const Color& b) {
   flash->startSize = 1.6f;
   flash->sizeOverLifetime = AnimationCurve::Linear(0.0f, 0.5f, 1.0f, 1.2f);
   flash->alphaOverLifetime = AnimationCurve::Linear(0.0f, 0.8f, 1.0f, 0.0f);
-  auto* chips = Part(go, "Chips", 12, a, b, ParticleLook::Chip);
+  auto* chips = Part(go, "Chips", 14, a, b, ParticleLook::Chip);
   chips->startRotation = {0.0f, 90.0f};
   chips->shape = EmitShape::Cone;
   chips->coneAngle = 60.0f;
   chips->startLifetime = {0.45f, 0.65f};
   chips->startSpeed = {4.0f, 7.0f};
-  chips->startSize = {0.3f, 0.5f};
+  chips->startSize = {0.35f, 0.55f};
   chips->gravityModifier = 1.6f;
   chips->drag = 1.0f;
   chips->alphaOverLifetime = HoldThenFade(0.7f);
@@ -145,13 +145,13 @@ void BuildEffectTemplates() {
 
   // Gold coins thrown up and falling back, glinting, over a warm flash.
   GameObject* gold = Effect(kSpawnGold);
-  auto* coins = Part(gold, "Coins", 14, p::kGold, p::kFlowerYellow, ParticleLook::Disc);
+  auto* coins = Part(gold, "Coins", 16, p::kGold, p::kFlowerYellow, ParticleLook::Disc);
   coins->shape = EmitShape::Cone;
   coins->coneAngle = 30.0f;
   coins->shapeRadius = 0.4f;
   coins->startLifetime = {1.0f, 1.3f};
   coins->startSpeed = {8.0f, 11.0f};
-  coins->startSize = {0.6f, 0.8f};
+  coins->startSize = {0.7f, 0.9f};
   coins->gravityModifier = 1.8f;
   coins->alphaOverLifetime = HoldThenFade(0.8f);
   auto* glints = Sparkles(gold, 8, p::kFlowerYellow, p::kWhite, 0.8f, 7.0f);
