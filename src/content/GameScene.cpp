@@ -13,6 +13,7 @@
 #include "content/fx/Effects.h"
 #include "content/islands/IslandTemplates.h"
 #include "content/islands/MainIsland.h"
+#include "content/islands/Wander.h"
 #include "content/look/Decorations.h"
 #include "content/look/Palette.h"
 #include "content/look/World.h"
@@ -75,6 +76,7 @@ class MapEdge : public platform::Component {
   void Start() override {
     if (!map || !mover) return;
     mover->mapRadius = kOrbitStep * static_cast<float>(game::MapGenerator::OrbitCount(map->mapScale)) + kMapEdgeMargin;
+    BuildIslandEdge(mover->mapRadius);
   }
 };
 

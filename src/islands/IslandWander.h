@@ -28,12 +28,21 @@ class IslandWander : public platform::Component {
   float chasingDuration = 5.0f;
 
   void Awake() override;
+  // The random first heading is drawn here, after the map has been laid out, so the layout's
+  // own draws do not depend on how many wanderers it has placed.
+  void Start() override;
   void Update() override;
   void OnTriggerEnter(platform::Collider* other) override;
   void WriteState(platform::Json& out) const override;
 
  private:
   platform::Coroutine HeadingSequence();
+  // True when `obstacle` already turned this island within the last second: every volume of
+  // this island reports the same obstacle, and each turn about would undo the one before.
+  bool TurnedByLately(platform::GameObject* obstacle) const;
+
+  platform::Ref<platform::GameObject> _lastObstacle;
+  double _lastTurnTime = 0.0;
 };
 
 }  // namespace game
