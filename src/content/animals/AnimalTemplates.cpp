@@ -13,6 +13,7 @@
 #include "content/look/AnimalModels.h"
 #include "content/look/ModelKit.h"
 #include "content/look/Palette.h"
+#include "islands/IslandFence.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -113,6 +114,7 @@ void BuildAnimal(GameObject* root, game::BaseAnimal* animal) {
 
   GameObject* fallOff = Child(root, "FallOffCollider", {0.0f, 0.3f, 0.0f});
   fallOff->AddComponent<platform::SphereCollider>(platform::SphereColliderDef{.radius = 0.3f, .isTrigger = true});
+  fallOff->AddComponent<game::FallOffCollider>();
   animal->fallOffColliderObject = fallOff;
 
   GameObject* hitBox = Child(root, "CreatureHitBox");

@@ -11,6 +11,11 @@ class IslandFence;
 namespace content {
 
 inline constexpr const char* kFencePostTemplate = "Fence";
+// The posts' layer meets no other: nothing in the game asks a post for contacts, and an island
+// carries dozens of them. The fall-off edges' layer meets only the animals', whose sensors they
+// wait for.
+inline constexpr int kFencePostLayer = 11;
+inline constexpr int kFenceEdgeLayer = 12;
 
 // Builds (or rebuilds) the post template in the template store.
 void BuildFenceTemplate();

@@ -133,15 +133,6 @@ void DressIsland(GameObject* island, const IslandLookDef& def) {
     Part(f, "Petals", Shape::Sphere, i % 2 ? p::kFlowerPink : p::kFlowerYellow, {0, 0.08f, 0}, {0.2f, 0.08f, 0.2f});
     Part(f, "Heart", Shape::Sphere, p::kWhite, {0, 0.12f, 0}, V{0.07f});
   }
-  if (def.fencePosts > 0) {
-    Transform* fence = Pivot(t, "Fence", {0.0f, 0.27f, 0.0f});
-    for (int i = 0; i < def.fencePosts; ++i) {
-      float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(def.fencePosts);
-      GameObject* post = BuildFencePost(fence);
-      post->transform()->localPosition({std::sin(a) * r * 1.02f, 0.0f, std::cos(a) * r * 1.02f});
-      post->transform()->localRotation(platform::math::Euler(0.0f, a * 57.29578f, 0.0f));
-    }
-  }
 }
 
 GameObject* BuildTree(Transform* parent, float size, uint32_t variant) {

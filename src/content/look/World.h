@@ -1,6 +1,6 @@
 #pragma once
 // The world's look: water, sky, sun, the game's tilted orthographic camera, islands with their
-// grass disc, sand rim, fence posts and decorations, the coin chest and the floating log.
+// grass disc, sand rim and decorations, the fence post, the coin chest and the floating log.
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -25,13 +25,12 @@ enum class IslandLook { Main, Neutral, Enemy, Boss, Food };
 struct IslandLookDef {
   float radius = 3.0f;
   IslandLook kind = IslandLook::Neutral;
-  int fencePosts = 0;      // 0: none
   int trees = 2, bushes = 2, rocks = 1, flowers = 3;
   uint32_t seed = 1;       // places the decorations (not the game's random source)
 };
 
 // Dresses `island` with children "inner" (grass disc), "outer" (sand rim), "Underside",
-// "Decorations" (trees, bushes, rocks, flowers; each with mesh bounds) and "Fence" posts.
+// "Decorations" (trees, bushes, rocks, flowers; each with mesh bounds).
 void DressIsland(platform::GameObject* island, const IslandLookDef& def);
 // The ground colours of an island look (grass of the inner disc).
 platform::Color GrassColor(IslandLook kind);
