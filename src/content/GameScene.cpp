@@ -267,6 +267,8 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   manager->emptyIslandMateral = look::SharedMaterial(GrassColor(IslandLook::Neutral));
   manager->fightingIslandMateral = look::SharedMaterial(look::palette::kGrassBattle);
   manager->bossMat = look::SharedMaterial(look::palette::kBoss);
+  // A picked-up piece eases off its spot and settles onto the main island's centre.
+  manager->snappingCurve = platform::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
   manager->envGroup = look::BuildDecorationLibrary(world->transform());
   manager->mainCanvas = hud.manager;
   manager->startButton = hud.startAnimator;

@@ -3,13 +3,19 @@
 #include <cmath>
 #include <string>
 
+#include <algorithm>
+
 #include "animals/BaseAnimal.h"
+#include "animals/FXManager.h"
 #include "camera/FollowCamera.h"
 #include "generation/LevelGenerator.h"
 #include "islands/IslandFence.h"
 #include "islands/IslandPiece.h"
+#include "islands/IslandSave.h"
 #include "islands/JoystickPlayerExample.h"
+#include "interface/UI_PowerPanel.h"
 #include "levelflow/IslandManager.h"
+#include "levelflow/LevelScreens.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -177,10 +183,98 @@ platform::Coroutine IslandControl::OnToggleController(bool isEnable, float durat
   if (mover) mover->isControllable(isEnable);
 }
 
-void IslandControl::GetFood(platform::Transform*) {}
-void IslandControl::GetSaveCreature(IslandSave*) {}
-void IslandControl::OnHitEnemyIslandSequence(IslandPiece*) {}
-void IslandControl::OnTriggerEnter(platform::Collider*) {}
+void IslandControl::ShowNewPower() {
+  // The panel has no count-up: it shows the new figure at once.
+  if (powerPanel) powerPanel->SetPowerPanel(GetIslandPower());
+}
+
+void IslandControl::GetFood(platform::Transform* foodT) {
+  if (foodT) {
+    foodT->gameObject()->SetActive(false);
+    // The food sits on a child of its island's root.
+    platform::Transform* up = foodT->parent() ? foodT->parent()->parent() : nullptr;
+    if (IslandPiece* foodIsland = up ? up->gameObject()->GetComponent<IslandPiece>() : nullptr)
+      foodIsland->GetEnvironment(environmentGroup.get(), 0.1f);
+  }
+  hungry_.clear();
+  for (const auto& ref : animals)
+    if (BaseAnimal* a = ref.get(); a && !a->IsMaxSize()) hungry_.push_back(a);
+  if (hungry_.empty()) return;
+  hungry_[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(hungry_.size())))]->GetFood(false);
+  SetIslandPower();
+  ShowNewPower();
+}
+
+namespace {
+// Degrees between two unit vectors, 0 to 180.
+float AngleBetween(const Vector3& a, const Vector3& b) {
+  return glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)));
+}
+}  // namespace
+
+void IslandControl::GetSaveCreature(IslandSave* islandSave) {
+  BaseAnimal* c = islandSave ? islandSave->CreatureTransform.get() : nullptr;
+  if (!c) {
+    platform::Log::Warning("GetSaveCreature: the rescue record has no animal");
+    return;
+  }
+  if (Screens().isTutorialOn()) Screens().OnGetSaveAnimal();
+  if (c->waterRippleFX) c->waterRippleFX->SetActive(false);
+  if (animalsCount() >= maxAnimalAmount) {
+    c->HideEmote();
+    if (FXManager::Instance) FXManager::Instance->PlaySpawnGood(c->transform()->position(), 2.0f);
+    return;
+  }
+  c->transform()->SetParent(AnimalGroup.get());
+  // Onto the island's edge on the side it came from.
+  const Vector3 centre = transform()->position();
+  Vector3 d = c->transform()->position() - centre;
+  d.y = 0.0f;
+  float theta = 0.0f;
+  if (glm::length(d) > 1e-5f) {
+    d = glm::normalize(d);
+    const float alphaF = AngleBetween(d, transform()->forward());
+    const float alphaR = AngleBetween(d, transform()->right());
+    theta = alphaR > 90.0f ? 360.0f - alphaF : alphaF;
+  }
+  const float r = IslandScale * 5.0f + 0.5f;
+  const float rad = glm::radians(theta);
+  c->transform()->position({centre.x + r * std::sin(rad), centre.y, centre.z + r * std::cos(rad)});
+  c->MoveTo(GetSpawnPos(), 0.0f);
+  c->ShowEmote_Get(0.0f);
+  c->itsIsland = this;
+  animals.emplace_back(c);
+  c->SetTypeToAlly();
+  c->onDamageOrDead.Bind(static_cast<IslandBase*>(this), &IslandBase::SetIslandPower);
+  ShowNewPower();
+}
+
+void IslandControl::OnHitEnemyIslandSequence(IslandPiece* enemyIsland) {
+  if (!enemyIsland) return;
+  targetIsland = enemyIsland;
+  platform::Log::Note("Battle with " + enemyIsland->gameObject()->name);
+}
+
+void IslandControl::OnTriggerEnter(platform::Collider* other) {
+  if (!other) return;
+  platform::GameObject* go = other->gameObject();
+  if (go->CompareTag("IslandPiece")) {
+    auto* piece = go->GetComponent<IslandPiece>();
+    if (!piece || piece->isMerged) return;
+    piece->isMerged = true;
+    piece->SetMoveToMainIsland(transform(), piece->type != IslandType::Enemy);
+    piece->GetEnvironment(environmentGroup.get(), 0.15f);
+  } else if (go->CompareTag("Food")) {
+    if (Screens().isFoodTutorialOn()) Screens().OnGetFoodIsland();
+    GetFood(go->transform());
+  } else if (go->CompareTag("EnemyIsland")) {
+    auto* piece = go->GetComponent<IslandPiece>();
+    if (!piece || piece->isMerged) return;
+    piece->isMerged = true;
+    OnHitEnemyIslandSequence(piece);
+  }
+  // "helpCreature" is the rescue sphere's; other tags mean nothing here.
+}
 
 std::vector<platform::Ref<BaseAnimal>>* IslandControl::enemies() const {
   // The opponent island's own list, shared; it stays the opponents' list after the battle, so a

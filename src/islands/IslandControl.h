@@ -106,6 +106,11 @@ class IslandControl : public IslandBase {
   void WriteState(platform::Json& out) const override;
 
   static const char* IslandStateName(IslandState s);
+
+ private:
+  // The power panel after a rescue or a feed.
+  void ShowNewPower();
+  std::vector<BaseAnimal*> hungry_;  // reused by GetFood
 };
 
 }  // namespace game

@@ -30,8 +30,14 @@ class IslandGround : public platform::Component {
   void ChangeToBossColor() { ChangeColor(_bossIslandColor); }
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void WriteState(platform::Json& out) const override;
+
+ private:
+  // The five island colours from the flow manager's materials, when it exists.
+  void CopyIslandColors();
+  bool colorsCopied_ = false;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@ namespace game {
 void IslandSave::WriteState(platform::Json& out) const {
   IslandPiece::WriteState(out);
   out["CreatureTransform"] = platform::PathOf(CreatureTransform.get());
+  out["objName"] = objName;
 }
 
 }  // namespace game

@@ -4,11 +4,15 @@
 #include "content/look/IslandLooks.h"
 #include "content/look/World.h"
 #include "islands/IslandControl.h"
+#include "content/islands/IslandTemplates.h"
 #include "islands/IslandFence.h"
+#include "islands/IslandGround.h"
+#include "islands/IslandSaveCollider.h"
 #include "islands/JoystickPlayerExample.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace content {
@@ -26,6 +30,21 @@ void PutUnder(Transform* island, const char* child, const char* newName, Transfo
     t->SetParent(pivot, false);
   }
 }
+
+GameObject* Volume(Transform* parent, const char* name, float radius) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->AddComponent<platform::SphereCollider>(platform::SphereColliderDef{.radius = radius, .isTrigger = true});
+  return go;
+}
+
+// Radii at IslandScale 1 (the grass disc's radius is kIslandLookRadius); they sit under the
+// ground pivot, so they grow with the island. The pick-up sphere (8 x the target size) reaches
+// a piece first; the rescue sphere meets a log or a stranded animal's spot before the edge
+// volume does, so a carrier is rescued rather than absorbed; the centre volume marks a gliding
+// piece for removal once it is well inside.
+constexpr float kEdgeRadius = look::kIslandLookRadius;
+constexpr float kRescueRadius = look::kIslandLookRadius + 2.0f;
+constexpr float kPieceHitRadius = 1.0f;
 }  // namespace
 
 GameObject* BuildMainIslandTemplate() {
@@ -76,6 +95,21 @@ GameObject* BuildMainIslandTemplate() {
   area->tag = "IslandArea";
   area->AddComponent<platform::SphereCollider>(
       platform::SphereColliderDef{.radius = look::kIslandLookRadius, .isTrigger = true});
+
+  // Met by pieces only (their layer ignores the animals'); the rescue sphere meets animals too.
+  for (auto [tag, radius] : {std::pair{"MainIsland", kEdgeRadius}, std::pair{"MainIslandCollider", kEdgeRadius},
+                             std::pair{"MainIslandPieceHit", kPieceHitRadius}}) {
+    GameObject* volume = Volume(inner, tag, radius);
+    volume->tag = tag;
+    volume->layer = kIslandPieceLayer;
+  }
+  Volume(inner, "RescueSphere", kRescueRadius)->AddComponent<game::IslandSaveCollider>();
+
+  if (Transform* grass = inner->Find("Grass")) {
+    auto* ground = grass->gameObject()->AddComponent<game::IslandGround>();
+    ground->_plane = grass->gameObject()->GetComponent<platform::MeshRenderer>();
+    control->_islandGround = ground;
+  }
 
   GameObject* wake = GameObject::Create("Wake", t);
   wake->transform()->localPosition({0.0f, 0.05f, 0.0f});

@@ -221,4 +221,39 @@ GameObject* BuildFood(Transform* parent) {
   return food;
 }
 
+GameObject* BuildFlowerClump(Transform* parent, float size, uint32_t variant) {
+  GameObject* clump = GameObject::Create("FlowerClump", parent);
+  Transform* t = clump->transform();
+  t->localScale(V{size});
+  const Color petals[] = {p::kFlowerPink, p::kFlowerYellow, p::kWhite};
+  const V spots[] = {{0.0f, 0.0f, 0.0f}, {0.38f, 0.0f, 0.2f}, {-0.34f, 0.0f, 0.26f}, {0.18f, 0.0f, -0.36f}, {-0.3f, 0.0f, -0.24f}};
+  for (int i = 0; i < 5; ++i) {
+    const V at = spots[i];
+    const float h = 0.22f + 0.06f * static_cast<float>((variant + static_cast<uint32_t>(i)) % 3);
+    Part(t, "Stem", Shape::Cylinder, p::kLeaf, at + V{0, h * 0.5f, 0}, {0.04f, h, 0.04f});
+    Part(t, "Petals", Shape::Sphere, petals[(variant + static_cast<uint32_t>(i)) % 3], at + V{0, h, 0}, {0.3f, 0.1f, 0.3f});
+    Part(t, "Heart", Shape::Sphere, i % 2 ? p::kWhite : p::kFlowerYellow, at + V{0, h + 0.05f, 0}, V{0.11f});
+  }
+  Part(t, "Leaves", Shape::Sphere, p::kLeafLight, {0.05f, 0.04f, 0.0f}, {0.7f, 0.1f, 0.5f});
+  return clump;
+}
+
+GameObject* BuildMushrooms(Transform* parent, float size) {
+  GameObject* group = GameObject::Create("Mushrooms", parent);
+  Transform* t = group->transform();
+  t->localScale(V{size});
+  struct Cap {
+    V at;
+    float h, r;
+  };
+  const Cap caps[] = {{{0.0f, 0.0f, 0.0f}, 0.55f, 0.28f}, {{0.34f, 0.0f, 0.16f}, 0.35f, 0.19f}, {{-0.24f, 0.0f, 0.28f}, 0.25f, 0.14f}};
+  for (const Cap& c : caps) {
+    Part(t, "Stalk", Shape::Cylinder, p::kWhite, c.at + V{0, c.h * 0.5f, 0}, {c.r * 0.55f, c.h, c.r * 0.55f});
+    // Blue caps read on every ground colour, the red and yellow ones included.
+    Part(t, "Cap", Shape::Sphere, Rgb(110, 130, 245), c.at + V{0, c.h, 0}, {c.r * 2.0f, c.r * 1.1f, c.r * 2.0f});
+    Part(t, "Spot", Shape::Sphere, p::kWhite, c.at + V{c.r * 0.4f, c.h + c.r * 0.45f, c.r * 0.3f}, V{c.r * 0.35f});
+  }
+  return group;
+}
+
 }  // namespace content::look

@@ -38,6 +38,10 @@ platform::Color GrassColor(IslandLook kind);
 platform::GameObject* BuildTree(platform::Transform* parent, float size, uint32_t variant);
 platform::GameObject* BuildBush(platform::Transform* parent, float size);
 platform::GameObject* BuildRock(platform::Transform* parent, float size);
+// A few flowers of mixed colours on short stems, spread about one unit across at size 1.
+platform::GameObject* BuildFlowerClump(platform::Transform* parent, float size, uint32_t variant);
+// Two or three spotted mushrooms, the tallest about 0.8 high at size 1.
+platform::GameObject* BuildMushrooms(platform::Transform* parent, float size);
 platform::GameObject* BuildFencePost(platform::Transform* parent);
 platform::GameObject* BuildCoinChest(platform::Transform* parent = nullptr);
 platform::GameObject* BuildFloatingLog(platform::Transform* parent = nullptr);

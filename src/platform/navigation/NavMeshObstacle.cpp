@@ -61,6 +61,7 @@ void NavMeshObstacle::OnDisable() {
 void NavMeshObstacle::WriteState(Json& out) const {
   out["shape"] = def_.shape == NavMeshObstacleShape::Box ? "Box" : "Cylinder";
   out["carving"] = def_.carving;
+  out["carveOnlyStationary"] = def_.carveOnlyStationary;
   out["center"] = ToJson(def_.center);
   out["size"] = ToJson(def_.size);
 }

@@ -20,6 +20,11 @@ struct NavMeshObstacleDef {
   float height = 2.0f;  // cylinder
   bool carving = true;  // off: the obstacle cuts nothing
   float carvingMoveThreshold = 0.1f;
+  // On: the obstacle cuts nothing while its object moves and carves once the object has stood
+  // still for `carvingTimeToStationary` seconds of game time, so props that ride a moving
+  // object do not rebuild navigation tiles all the way.
+  bool carveOnlyStationary = false;
+  float carvingTimeToStationary = 0.5f;
 };
 
 class NavMeshObstacle final : public Component {

@@ -58,6 +58,7 @@ struct ObstacleEntry {
   Vector3 at{0.0f};
   Vector3 dims{0.0f};
   float yaw = 0.0f;
+  float still = 0.0f;  // seconds without a move, for obstacles that carve only when stationary
 };
 
 float DistanceXZ(const Vector3& a, const Vector3& b) {
@@ -307,9 +308,21 @@ struct NavigationWorld::Impl {
     }
     Transform* t = ob->transform();
     const uint64_t stamp = t->changeStamp();
-    if (!o.dirty && stamp == o.stamp) return;
-    o.stamp = stamp;
     const NavMeshObstacleDef& d = ob->def();
+    if (d.carveOnlyStationary) {
+      if (stamp != o.stamp) {
+        o.stamp = stamp;
+        o.still = 0.0f;
+        if (o.carved) RemoveCarve(m, o);
+        return;
+      }
+      if (o.carved && !o.dirty) return;
+      o.still += Time::deltaTime();
+      if (o.still < d.carvingTimeToStationary) return;
+    } else {
+      if (!o.dirty && stamp == o.stamp) return;
+      o.stamp = stamp;
+    }
     const Vector3 at = t->TransformPoint(d.center);
     const Vector3 s = t->lossyScale();
     Vector3 dims;
