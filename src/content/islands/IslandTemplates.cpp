@@ -25,6 +25,8 @@ IslandDecorator& Decorator() {
   return decorator;
 }
 
+constexpr float kLogTriggerRadius = 2.5f;
+
 // A piece under an enemy island sinks to a small patch and comes back when it leaves.
 constexpr float kShrunkScale = 0.3f;
 constexpr float kShrinkSeconds = 0.45f;
@@ -111,6 +113,8 @@ void BuildIslandTemplates() {
   AddSpotVolume(neutral->GetComponent<game::IslandPiece>()->spawnParent->gameObject(), 1.0f);
   // The log is itself the rescue record of its stranded animal.
   GameObject* saving = BuildIsland<game::IslandSave>(kSavingIslandTemplate, Type::Saving, "helpCreature");
+  // A record skips the piece's start-up, so the log's trigger keeps this size: about the log.
+  saving->GetComponent<game::IslandSave>()->_sphereCollider->radius(kLogTriggerRadius);
   GameObject* food = BuildIsland(kFoodIslandTemplate, Type::Food, "IslandPiece");
   GameObject* foodItem = GameObject::Create("Food", food->transform());
   foodItem->tag = "Food";
