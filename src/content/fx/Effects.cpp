@@ -29,6 +29,10 @@ constexpr const char* kSeedHit = "FX_seedHit";
 constexpr const char* kSkillCharge = "FX_skillCharge";
 constexpr const char* kSkillShockwave = "FX_skillShockwave";
 
+// Effects are placed inside or just over an animal: drawn this much nearer the camera, its body
+// does not hide them.
+constexpr float kTowardCamera = 2.0f;
+
 // Full until `hold` of the particle's life, then gone by its end.
 AnimationCurve HoldThenFade(float hold) { return AnimationCurve::Linear(hold, 1.0f, 1.0f, 0.0f); }
 // The skill effects are placed just over an animal's feet; their ground parts lie over the grass
@@ -52,6 +56,7 @@ ParticleSystem* Burst(GameObject* go, int count, const Color& a, const Color& b,
   ps->look = look;
   ps->scaleWithTransform = true;
   ps->alphaOverLifetime = HoldThenFade(0.5f);
+  ps->towardCamera = kTowardCamera;
   return ps;
 }
 
@@ -103,7 +108,7 @@ void StarHit(const char* name, const Color& a, const Color& b) {
   flash->shape = EmitShape::Point;
   flash->startSpeed = 0.0f;
   flash->startLifetime = 0.25f;
-  flash->startSize = 3.0f;
+  flash->startSize = 3.6f;
   flash->startRotation = {0.0f, 45.0f};
   flash->sizeOverLifetime = AnimationCurve::Linear(0.0f, 0.6f, 1.0f, 1.1f);
   auto* sparks = Part(go, "Sparks", 10, a, b, ParticleLook::Star);
@@ -168,7 +173,8 @@ void BuildEffectTemplates() {
   Puff(kAllyDead, 22, 2.6f, look::Rgb(170, 215, 255), look::Rgb(90, 150, 235), p::kAlly);
   Puff(kEnemyDead, 22, 2.6f, look::Rgb(255, 170, 160), look::Rgb(225, 80, 80), p::kEnemy);
 
-  StarHit(kAttackHit, p::kWhite, look::Rgb(255, 250, 200));
+  // White stars with a warm edge, so they still read over a white animal.
+  StarHit(kAttackHit, look::Rgb(255, 246, 200), look::Rgb(255, 222, 90));
   StarHit(kEnemyAttackHit, p::kOrange, look::Rgb(255, 170, 60));
   ChipHit(kBananaHit, p::kFlowerYellow, p::kSnakeBelly);
   ChipHit(kSeedHit, p::kBrown, p::kTan);

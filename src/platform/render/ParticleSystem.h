@@ -73,6 +73,9 @@ class ParticleSystem : public Component {
   ParticleLook look = ParticleLook::SoftDot;
   ParticleAlignment alignment = ParticleAlignment::Billboard;
   bool additive = false;
+  // Quads are drawn this many units nearer the camera than their particles, so a burst inside a
+  // body (a hit on an animal) shows in front of it; on screen they stay where they were.
+  float towardCamera = 0.0f;
   // Start sizes and speeds follow the object's scale (its largest axis), so a copy scaled up
   // is the same effect, bigger.
   bool scaleWithTransform = false;

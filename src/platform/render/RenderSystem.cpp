@@ -444,13 +444,14 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
     auto& quads = out.sprites[index].quads;
     const bool local = ps->simulationSpace == SimulationSpace::Local;
     const Matrix4& m = ps->transform()->localToWorldMatrix();
+    const Vector3 nearer = -out.forward * ps->towardCamera;
     for (const Particle& p : ps->particles()) {
       float t = p.age / p.lifetime;
       Color c = p.color;
       if (ps->useColorOverLifetime) c *= glm::mix(ps->colorOverLifetimeStart, ps->colorOverLifetimeEnd, t);
       if (ps->alphaOverLifetime.length() > 0) c.a *= ps->alphaOverLifetime.Evaluate(t);
       float size = p.size * (ps->sizeOverLifetime.length() > 0 ? ps->sizeOverLifetime.Evaluate(t) : 1.0f);
-      Vector3 pos = local ? Vector3(m * Vector4(p.position, 1.0f)) : p.position;
+      Vector3 pos = (local ? Vector3(m * Vector4(p.position, 1.0f)) : p.position) + nearer;
       quads.push_back({pos, size, p.rotation, c});
     }
   }

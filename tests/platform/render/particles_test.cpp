@@ -7,8 +7,11 @@
 #include "platform/core/Math.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 
 using namespace platform;
@@ -105,18 +108,23 @@ TEST(ParticleSystem, SystemsOfOneLookBlendAndAlignmentDrawAsOneBatch) {
 }
 
 // Drawn for real: a billboard faces a camera looking along the ground, a ground-aligned quad is
-// edge-on to it and leaves nothing, and alpha over lifetime at zero hides a billboard.
+// edge-on to it and leaves nothing, alpha over lifetime at zero hides a billboard, and a quad
+// inside a box shows only when drawn nearer the camera.
 TEST(ParticleSystem, GroundAlignedQuadsLieFlatAndAlphaOverLifetimeFades) {
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   struct Case {
     const char* name;
     ParticleAlignment alignment;
     bool faded;
+    bool boxed;
+    float towardCamera;
     bool visible;
   };
-  for (const Case& c : {Case{"billboard", ParticleAlignment::Billboard, false, true},
-                        Case{"ground", ParticleAlignment::Ground, false, false},
-                        Case{"faded", ParticleAlignment::Billboard, true, false}}) {
+  for (const Case& c : {Case{"billboard", ParticleAlignment::Billboard, false, false, 0.0f, true},
+                        Case{"ground", ParticleAlignment::Ground, false, false, 0.0f, false},
+                        Case{"faded", ParticleAlignment::Billboard, true, false, 0.0f, false},
+                        Case{"inside a box", ParticleAlignment::Billboard, false, true, 0.0f, false},
+                        Case{"inside, drawn nearer", ParticleAlignment::Billboard, false, true, 1.5f, true}}) {
     SCOPED_TRACE(c.name);
     Runtime rt;
     std::string why;
@@ -128,6 +136,14 @@ TEST(ParticleSystem, GroundAlignedQuadsLieFlatAndAlphaOverLifetimeFades) {
     ps->look = ParticleLook::Disc;
     ps->alignment = c.alignment;
     if (c.faded) ps->alphaOverLifetime = AnimationCurve::Constant(0.0f, 1.0f, 0.0f);
+    ps->towardCamera = c.towardCamera;
+    if (c.boxed) {  // a dark box around the particle, a unit each way
+      auto* box = GameObject::Create("Box");
+      box->transform()->localScale(Vector3{2.0f});
+      auto* r = box->AddComponent<MeshRenderer>();
+      r->mesh = meshes::UnitBox();
+      r->sharedMaterial = Material::Make(Color{0.0f, 0.0f, 0.2f, 1.0f}, Shading::Unlit);
+    }
     cam->Render();
     const float r = cam->targetTexture->texture()->GetPixel(16, 16).r;
     if (c.visible) EXPECT_GT(r, 0.8f);
