@@ -11,11 +11,17 @@
 //   every frame has the flow, the island mover, the animals' per-frame behaviour and roaming,
 //   the follow camera, physics, crowd, animation and the HUD. One frame = Runtime::Step(0.02 s),
 //   one physics step, as the baseline takes one.
+// BM_IslandLife: the same busiest level as shipped (k = 1) with its islands alive: every enemy
+//   island wandering and chasing, matings on the main island and passive growth, all as the
+//   shipped settings have them. Before the measured frames the level plays 40 s of game time,
+//   past the first passive growth step (35 s) and several mating checks, so the measured frames
+//   carry grown animals, matings and births as well as the drift. Counters: "animals",
+//   "wanderers" (enabled wanderers), "grown" (animals past the smallest size).
 // BM_Bare/N: the bare Bullet + Detour crowd battle (BareBattle.h) with N bodies, trigger boxes
 //   and agents, N the game frame's animal count at the same k: every body and agent live and
 //   every trigger pair reporting, the stricter load.
 // Goal: BM_GameFrame within 1.5x of BM_Bare at the same animal count, and close to linear from
-// k = 1 to k = 2 ("animals" counter).
+// k = 1 to k = 2 ("animals" counter); BM_IslandLife within 1.5x of BM_Bare at its animal count.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +33,7 @@
 
 #include "BareBattle.h"
 #include "animals/BaseAnimal.h"
+#include "islands/IslandWander.h"
 #include "content/GameScene.h"
 #include "content/data/DesignDataLoader.h"
 #include "content/look/IslandLooks.h"
@@ -111,33 +118,65 @@ int BuildGame(benchmark::State& state, int k, bool wide) {
   return level;
 }
 
+void SteerAndStep(Runtime& rt, float& angle) {
+  angle += 0.01f;
+  Input::SetScriptedAxes(Vector2{std::sin(angle), std::cos(angle)});
+  rt.Step(kStep);
+}
+
+// Presses start and plays `warmup` frames steering in a circle. False (with the reason given to
+// the benchmark) when the scene has no start button.
+bool StartPlaying(benchmark::State& state, Runtime& rt, int warmup, float& angle) {
+  rt.StepFrames(5, kStep);
+  GameObject* start = GameObject::Find("startButton");
+  Button* button = start ? start->GetComponent<Button>() : nullptr;
+  if (!button) {
+    state.SkipWithError("no startButton in the game scene");
+    return false;
+  }
+  button->onClick.Invoke();
+  for (int i = 0; i < warmup; ++i) SteerAndStep(rt, angle);
+  return true;
+}
+
+void Finish(benchmark::State& state, int level) {
+  Input::SetScriptedAxes(std::nullopt);
+  state.counters["animals"] = CountAnimals();
+  state.counters["level"] = level;
+  if (!Application::failure().empty()) state.SkipWithError(Application::failure().c_str());
+  DataFolder::SetOverride("");
+}
+
 void BM_GameFrame(benchmark::State& state) {
   const int k = static_cast<int>(state.range(0));
   const bool wide = state.range(1) != 0;
   NavMesh::EnsureBuilt();
   Runtime rt;
   const int level = BuildGame(state, k, wide);
-  if (level < 0) return;
-  rt.StepFrames(5, kStep);
-  GameObject* start = GameObject::Find("startButton");
-  Button* button = start ? start->GetComponent<Button>() : nullptr;
-  if (!button) {
-    state.SkipWithError("no startButton in the game scene");
-    return;
-  }
-  button->onClick.Invoke();
-  rt.StepFrames(120, kStep);  // the start sequence and a few roaming moves
   float angle = 0.0f;
-  for (auto _ : state) {
-    angle += 0.01f;
-    Input::SetScriptedAxes(Vector2{std::sin(angle), std::cos(angle)});
-    rt.Step(kStep);
-  }
-  Input::SetScriptedAxes(std::nullopt);
-  state.counters["animals"] = CountAnimals();
-  state.counters["level"] = level;
-  if (!Application::failure().empty()) state.SkipWithError(Application::failure().c_str());
-  DataFolder::SetOverride("");
+  if (level < 0 || !StartPlaying(state, rt, 120, angle)) return;  // the start sequence and a few roaming moves
+  for (auto _ : state) SteerAndStep(rt, angle);
+  Finish(state, level);
+}
+
+constexpr int kIslandLifeWarmup = static_cast<int>(40.0f / kStep);
+
+void BM_IslandLife(benchmark::State& state) {
+  NavMesh::EnsureBuilt();
+  Runtime rt;
+  const int level = BuildGame(state, 1, false);
+  float angle = 0.0f;
+  if (level < 0 || !StartPlaying(state, rt, kIslandLifeWarmup, angle)) return;
+  for (auto _ : state) SteerAndStep(rt, angle);
+  int wanderers = 0, grown = 0;
+  for (auto* go : GameObject::FindGameObjectsWithTag("EnemyIsland"))
+    for (auto* w : go->GetComponentsInChildren<game::IslandWander>())
+      if (w->isActiveAndEnabled()) ++wanderers;
+  for (auto* go : GameObject::FindGameObjectsWithTag("Creature"))
+    if (auto* a = go->GetComponent<game::BaseAnimal>(); a && a->size != game::BaseCreature::Size::S) ++grown;
+  state.counters["wanderers"] = wanderers;
+  state.counters["grown"] = grown;
+  Finish(state, level);
 }
 
 void BM_Bare(benchmark::State& state) {
@@ -154,9 +193,10 @@ void BM_Bare(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_GameFrame)->Args({1, 0})->Args({2, 0})->Args({2, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IslandLife)->Unit(benchmark::kMicrosecond);
 
 // The baseline runs at the animal counts the game frame reaches in each of its runs, counted in
-// a game built the same way before the measured runs.
+// a game built the same way before the measured runs (island life: after its warm-up).
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   NavMesh::EnsureBuilt();
@@ -171,6 +211,19 @@ int main(int argc, char** argv) {
       }
     }
     if (animals > 0 && std::find(counts.begin(), counts.end(), animals) == counts.end()) counts.push_back(animals);
+  }
+  {
+    Runtime rt;
+    if (BuildGamePlain(1, false) > 0) {
+      rt.StepFrames(5, kStep);
+      if (GameObject* start = GameObject::Find("startButton"))
+        if (auto* button = start->GetComponent<Button>()) button->onClick.Invoke();
+      float angle = 0.0f;
+      for (int i = 0; i < kIslandLifeWarmup; ++i) SteerAndStep(rt, angle);
+      Input::SetScriptedAxes(std::nullopt);
+      const int animals = CountAnimals();
+      if (animals > 0 && std::find(counts.begin(), counts.end(), animals) == counts.end()) counts.push_back(animals);
+    }
   }
   for (int animals : counts)
     benchmark::RegisterBenchmark("BM_Bare", BM_Bare)->Arg(animals)->Unit(benchmark::kMicrosecond);

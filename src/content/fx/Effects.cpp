@@ -6,9 +6,12 @@
 
 namespace content {
 
+using platform::AnimationCurve;
 using platform::Color;
 using platform::EmitShape;
 using platform::GameObject;
+using platform::ParticleAlignment;
+using platform::ParticleLook;
 using platform::ParticleSystem;
 namespace p = look::palette;
 
@@ -26,8 +29,22 @@ constexpr const char* kSeedHit = "FX_seedHit";
 constexpr const char* kSkillCharge = "FX_skillCharge";
 constexpr const char* kSkillShockwave = "FX_skillShockwave";
 
-// One burst at the start, nothing after: the effect is over once its longest particle is.
-ParticleSystem* Burst(GameObject* go, int count, const Color& a, const Color& b) {
+// Effects are placed inside or just over an animal: drawn this much nearer the camera, its body
+// does not hide them.
+constexpr float kTowardCamera = 2.0f;
+
+// Full until `hold` of the particle's life, then gone by its end.
+AnimationCurve HoldThenFade(float hold) { return AnimationCurve::Linear(hold, 1.0f, 1.0f, 0.0f); }
+// The skill effects are placed just over an animal's feet; their ground parts lie over the grass
+// top, which stands this high over the feet.
+constexpr float kOverGrass = 0.3f;
+
+// Fast out, settling at full size: puffs billow, waves run out and slow down.
+AnimationCurve Billow(float from) { return AnimationCurve{{0.0f, from, 0.0f, 3.0f * (1.0f - from)}, {1.0f, 1.0f, 0.0f, 0.0f}}; }
+
+// One burst at the start (or a few), nothing after: the effect is over once its longest particle
+// is. Sizes and speeds follow the copy's scale, so the scale rule makes the same effect bigger.
+ParticleSystem* Burst(GameObject* go, int count, const Color& a, const Color& b, ParticleLook look) {
   auto* ps = go->AddComponent<ParticleSystem>();
   ps->loop = false;
   ps->duration = 0.1f;
@@ -36,105 +53,176 @@ ParticleSystem* Burst(GameObject* go, int count, const Color& a, const Color& b)
   ps->maxParticles = count;
   ps->startColor = a;
   ps->startColor2 = b;
-  ps->useColorOverLifetime = true;
-  ps->sizeOverLifetime = platform::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.3f);
+  ps->look = look;
+  ps->scaleWithTransform = true;
+  ps->alphaOverLifetime = HoldThenFade(0.5f);
+  ps->towardCamera = kTowardCamera;
   return ps;
 }
 
 GameObject* Effect(const char* name) { return platform::Templates::Create(name); }
-
-// A soft puff rising where an animal appears, with bright sparks flying out of it so it reads
-// on the grass too.
-void Puff(const char* name, const Color& a, const Color& b, const Color& spark) {
-  GameObject* go = Effect(name);
-  auto* ps = Burst(go, 20, a, b);
-  ps->startLifetime = {0.6f, 1.0f};
-  ps->startSpeed = {2.0f, 4.0f};
-  ps->startSize = {0.9f, 1.6f};
-  ps->shapeRadius = 0.8f;
-  ps->drag = 3.0f;
-  ps->gravityModifier = -0.15f;
-  auto* sparks = Burst(GameObject::Create("Sparks", go->transform()), 14, spark, p::kWhite);
-  sparks->additive = true;
-  sparks->startLifetime = {0.5f, 0.9f};
-  sparks->startSpeed = {4.0f, 7.0f};
-  sparks->startSize = {0.3f, 0.5f};
-  sparks->drag = 2.5f;
+ParticleSystem* Part(GameObject* effect, const char* name, int count, const Color& a, const Color& b,
+                     ParticleLook look) {
+  return Burst(GameObject::Create(name, effect->transform()), count, a, b, look);
 }
 
-// A grey smoke poof with a few sparks of the side's colour.
-void DeathPoof(const char* name, const Color& side) {
-  GameObject* go = Effect(name);
-  auto* smoke = Burst(go, 14, p::kGreyLight, p::kGrey);
-  smoke->startLifetime = {0.6f, 1.0f};
-  smoke->startSpeed = {1.0f, 2.5f};
-  smoke->startSize = {0.7f, 1.2f};
-  smoke->shapeRadius = 0.5f;
-  smoke->drag = 3.0f;
-  smoke->gravityModifier = -0.1f;
-  GameObject* sparkObj = GameObject::Create("Sparks", go->transform());
-  auto* sparks = Burst(sparkObj, 8, side, p::kWhite);
-  sparks->additive = true;
-  sparks->startLifetime = {0.4f, 0.7f};
-  sparks->startSpeed = {3.0f, 5.0f};
-  sparks->startSize = {0.2f, 0.35f};
-  sparks->drag = 2.0f;
-}
-
-// A small quick burst where a blow or a projectile lands.
-void Hit(const char* name, const Color& a, const Color& b, bool additive, float gravity) {
-  auto* ps = Burst(Effect(name), 10, a, b);
-  ps->additive = additive;
-  ps->shape = EmitShape::Point;
-  ps->startLifetime = {0.25f, 0.45f};
+// Soft round smoke that billows out and up and fades: the body of every puff.
+ParticleSystem* Smoke(GameObject* effect, int count, const Color& a, const Color& b, float size) {
+  auto* ps = Part(effect, "Smoke", count, a, b, ParticleLook::SoftDot);
+  ps->startLifetime = {0.7f, 1.0f};
   ps->startSpeed = {2.5f, 4.5f};
-  ps->startSize = {0.25f, 0.5f};
-  ps->drag = 4.0f;
-  ps->gravityModifier = gravity;
+  ps->startSize = {size * 0.7f, size};
+  ps->startRotation = {0.0f, 360.0f};
+  ps->shapeRadius = 0.7f;
+  ps->drag = 3.5f;
+  ps->gravityModifier = -0.12f;
+  ps->sizeOverLifetime = Billow(0.45f);
+  ps->alphaOverLifetime = HoldThenFade(0.45f);
+  return ps;
+}
+
+// Bright four-ray sparkles flying out and shrinking away.
+ParticleSystem* Sparkles(GameObject* effect, int count, const Color& a, const Color& b, float size, float speed) {
+  auto* ps = Part(effect, "Sparkles", count, a, b, ParticleLook::Star);
+  ps->startLifetime = {0.5f, 0.85f};
+  ps->startSpeed = {speed * 0.6f, speed};
+  ps->startSize = {size * 0.6f, size};
+  ps->startRotation = {-20.0f, 20.0f};
+  ps->shapeRadius = 0.5f;
+  ps->drag = 3.0f;
+  ps->sizeOverLifetime = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.4f);
+  return ps;
+}
+
+// A puff where an animal appears or goes: smoke with sparkles.
+void Puff(const char* name, int smoke, float size, const Color& a, const Color& b, const Color& spark) {
+  GameObject* go = Effect(name);
+  Smoke(go, smoke, a, b, size);
+  Sparkles(go, smoke / 2 + 6, spark, p::kWhite, 1.5f, 8.0f);
+}
+
+// Where a blow lands: one star flash and sparks flying off it.
+void StarHit(const char* name, const Color& a, const Color& b) {
+  GameObject* go = Effect(name);
+  auto* flash = Part(go, "Flash", 1, p::kWhite, a, ParticleLook::Star);
+  flash->shape = EmitShape::Point;
+  flash->startSpeed = 0.0f;
+  flash->startLifetime = 0.25f;
+  flash->startSize = 3.6f;
+  flash->startRotation = {0.0f, 45.0f};
+  flash->sizeOverLifetime = AnimationCurve::Linear(0.0f, 0.6f, 1.0f, 1.1f);
+  auto* sparks = Part(go, "Sparks", 10, a, b, ParticleLook::Star);
+  sparks->shape = EmitShape::Point;
+  sparks->startLifetime = {0.3f, 0.45f};
+  sparks->startSpeed = {7.0f, 10.0f};
+  sparks->startSize = {0.7f, 1.0f};
+  sparks->drag = 5.0f;
+  sparks->sizeOverLifetime = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.3f);
+}
+
+// Where a fruit or a seed lands: chips of it flying off and dropping, over a small soft flash.
+void ChipHit(const char* name, const Color& a, const Color& b) {
+  GameObject* go = Effect(name);
+  auto* flash = Part(go, "Flash", 1, a, p::kWhite, ParticleLook::SoftDot);
+  flash->shape = EmitShape::Point;
+  flash->startSpeed = 0.0f;
+  flash->startLifetime = 0.25f;
+  flash->startSize = 1.6f;
+  flash->sizeOverLifetime = AnimationCurve::Linear(0.0f, 0.5f, 1.0f, 1.2f);
+  flash->alphaOverLifetime = AnimationCurve::Linear(0.0f, 0.8f, 1.0f, 0.0f);
+  auto* chips = Part(go, "Chips", 14, a, b, ParticleLook::Chip);
+  chips->startRotation = {0.0f, 90.0f};
+  chips->shape = EmitShape::Cone;
+  chips->coneAngle = 60.0f;
+  chips->startLifetime = {0.45f, 0.65f};
+  chips->startSpeed = {4.0f, 7.0f};
+  chips->startSize = {0.35f, 0.55f};
+  chips->gravityModifier = 1.6f;
+  chips->drag = 1.0f;
+  chips->alphaOverLifetime = HoldThenFade(0.7f);
 }
 
 }  // namespace
 
 void BuildEffectTemplates() {
-  Puff(kSpawnGood, p::kWhite, p::kLeafLight, p::kFlowerYellow);
-  Puff(kSpawnEvil, p::kBoss, look::Rgb(70, 40, 110), p::kFlowerPink);
+  Puff(kSpawnGood, 18, 2.4f, p::kWhite, look::Rgb(175, 235, 150), look::Rgb(255, 205, 30));
+  Puff(kSpawnEvil, 18, 2.4f, look::Rgb(90, 50, 140), look::Rgb(55, 30, 90), look::Rgb(200, 140, 255));
 
-  // Coins jumping up and falling back.
-  auto* gold = Burst(Effect(kSpawnGold), 16, p::kGold, p::kFlowerYellow);
-  gold->additive = true;
-  gold->shape = EmitShape::Cone;
-  gold->coneAngle = 35.0f;
-  gold->startLifetime = {0.7f, 1.1f};
-  gold->startSpeed = {5.0f, 8.0f};
-  gold->startSize = {0.3f, 0.5f};
-  gold->gravityModifier = 1.0f;
+  // Gold coins thrown up and falling back, glinting, over a warm flash.
+  GameObject* gold = Effect(kSpawnGold);
+  auto* coins = Part(gold, "Coins", 16, p::kGold, p::kFlowerYellow, ParticleLook::Disc);
+  coins->shape = EmitShape::Cone;
+  coins->coneAngle = 30.0f;
+  coins->shapeRadius = 0.4f;
+  coins->startLifetime = {1.0f, 1.3f};
+  coins->startSpeed = {8.0f, 11.0f};
+  coins->startSize = {0.7f, 0.9f};
+  coins->gravityModifier = 1.8f;
+  coins->alphaOverLifetime = HoldThenFade(0.8f);
+  auto* glints = Sparkles(gold, 8, p::kFlowerYellow, p::kWhite, 0.8f, 7.0f);
+  glints->shape = EmitShape::Cone;
+  glints->coneAngle = 40.0f;
+  auto* glow = Part(gold, "Glow", 3, p::kFlowerYellow, look::Rgb(255, 240, 170), ParticleLook::SoftDot);
+  glow->shape = EmitShape::Point;
+  glow->startSpeed = {0.5f, 1.0f};
+  glow->startLifetime = {0.35f, 0.5f};
+  glow->startSize = {2.2f, 2.8f};
+  glow->sizeOverLifetime = Billow(0.5f);
+  glow->alphaOverLifetime = AnimationCurve::Linear(0.0f, 0.7f, 1.0f, 0.0f);
 
-  DeathPoof(kAllyDead, p::kAlly);
-  DeathPoof(kEnemyDead, p::kEnemy);
+  Puff(kAllyDead, 22, 2.6f, look::Rgb(170, 215, 255), look::Rgb(90, 150, 235), p::kAlly);
+  Puff(kEnemyDead, 22, 2.6f, look::Rgb(255, 170, 160), look::Rgb(225, 80, 80), p::kEnemy);
 
-  Hit(kAttackHit, p::kWhite, p::kFlowerYellow, true, 0.0f);
-  Hit(kEnemyAttackHit, p::kEnemy, p::kOrange, true, 0.0f);
-  Hit(kBananaHit, p::kFlowerYellow, p::kSnakeBelly, false, 1.0f);
-  Hit(kSeedHit, p::kBrown, p::kTan, false, 1.0f);
+  // White stars with a warm edge, so they still read over a white animal.
+  StarHit(kAttackHit, look::Rgb(255, 246, 200), look::Rgb(255, 222, 90));
+  StarHit(kEnemyAttackHit, p::kOrange, look::Rgb(255, 170, 60));
+  ChipHit(kBananaHit, p::kFlowerYellow, p::kSnakeBelly);
+  ChipHit(kSeedHit, p::kBrown, p::kTan);
 
-  // Light drawn in from a ring to its centre.
-  auto* charge = Burst(Effect(kSkillCharge), 24, p::kWhite, p::kGold);
-  charge->additive = true;
-  charge->shape = EmitShape::Circle;
-  charge->shapeRadius = 2.5f;
-  charge->startLifetime = 0.6f;
-  charge->startSpeed = {-4.0f, -3.6f};
-  charge->startSize = {0.3f, 0.45f};
+  // Glowing rings rising one after another from the feet, with light drifting up with them.
+  GameObject* charge = Effect(kSkillCharge);
+  auto* rings = Part(charge, "Rings", 3, p::kWhite, p::kGold, ParticleLook::Ring);
+  rings->additive = true;  // glowing: the one effect part worth a draw call of its own
+  rings->alignment = ParticleAlignment::Ground;
+  rings->duration = 0.4f;
+  rings->bursts = {{0.0f, 1}, {0.15f, 1}, {0.3f, 1}};
+  rings->shape = EmitShape::Cone;
+  rings->coneAngle = 0.0f;
+  rings->shapeRadius = 0.0f;
+  rings->transform()->localPosition({0.0f, kOverGrass, 0.0f});
+  rings->startLifetime = 0.7f;
+  rings->startSpeed = 3.5f;
+  rings->startSize = 3.6f;
+  rings->sizeOverLifetime = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.55f);
+  rings->alphaOverLifetime = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+  auto* motes = Sparkles(charge, 14, p::kGold, p::kWhite, 0.6f, 4.0f);
+  motes->shape = EmitShape::Cone;
+  motes->coneAngle = 5.0f;
+  motes->shapeRadius = 1.6f;
+  motes->drag = 1.0f;
 
-  // A flat ring running out along the ground.
-  auto* wave = Burst(Effect(kSkillShockwave), 36, p::kWhite, p::kWaterCrest);
-  wave->additive = true;
-  wave->shape = EmitShape::Circle;
-  wave->shapeRadius = 0.4f;
-  wave->startLifetime = 0.5f;
-  wave->startSpeed = 9.0f;
-  wave->startSize = {0.4f, 0.55f};
-  wave->drag = 2.0f;
+  // A flat ring running out along the ground and slowing, a second one just behind, and dust.
+  GameObject* wave = Effect(kSkillShockwave);
+  auto* front = Part(wave, "Wave", 2, p::kWhite, look::Rgb(215, 248, 255), ParticleLook::Ring);
+  front->alignment = ParticleAlignment::Ground;
+  front->duration = 0.2f;
+  front->bursts = {{0.0f, 1}, {0.1f, 1}};
+  front->shape = EmitShape::Point;
+  front->startSpeed = 0.0f;
+  front->transform()->localPosition({0.0f, kOverGrass, 0.0f});
+  front->startLifetime = 0.6f;
+  front->startSize = 10.0f;
+  front->sizeOverLifetime = Billow(0.1f);
+  front->alphaOverLifetime = HoldThenFade(0.3f);
+  auto* dust = Part(wave, "Dust", 18, p::kSand, p::kWhite, ParticleLook::SoftDot);
+  dust->shape = EmitShape::Circle;
+  dust->transform()->localPosition({0.0f, kOverGrass, 0.0f});
+  dust->shapeRadius = 0.5f;
+  dust->startLifetime = {0.5f, 0.7f};
+  dust->startSpeed = {8.0f, 11.0f};
+  dust->startSize = {0.8f, 1.2f};
+  dust->drag = 4.0f;
+  dust->sizeOverLifetime = Billow(0.5f);
 }
 
 game::FXManager::FXData EffectTemplates() {

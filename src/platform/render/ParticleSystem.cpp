@@ -19,7 +19,71 @@ float Next01(uint32_t& s) {
   return static_cast<float>(s & 0xffffffu) / static_cast<float>(0xffffff);
 }
 float Pick(const MinMax& m, uint32_t& s) { return m.min + (m.max - m.min) * Next01(s); }
+
+// Coverage of a shape at a point of the quad (x, y in [-1, 1]) as white with alpha.
+float Coverage(ParticleLook look, float x, float y) {
+  const float r = std::sqrt(x * x + y * y);
+  auto edge = [](float v, float a, float b) { return std::clamp((v - a) / (b - a), 0.0f, 1.0f); };
+  switch (look) {
+    case ParticleLook::Disc:  // a hard-edged coin face
+      return 1.0f - edge(r, 0.86f, 0.96f);
+    case ParticleLook::Ring: {  // a bright band with a soft glow either side
+      const float d = std::abs(r - 0.78f);
+      return std::max(1.0f - edge(d, 0.06f, 0.12f), 0.45f * (1.0f - edge(d, 0.0f, 0.22f)));
+    }
+    case ParticleLook::Star: {  // four thin rays and a round core
+      const float ax = std::abs(x), ay = std::abs(y);
+      const float rays = std::max(std::exp(-ay * 12.0f) * (1.0f - ax), std::exp(-ax * 12.0f) * (1.0f - ay));
+      const float core = 1.0f - edge(r, 0.15f, 0.4f);
+      return std::clamp(std::max(rays * 1.4f, core), 0.0f, 1.0f);
+    }
+    case ParticleLook::Chip:  // a hard-edged square with blunt corners
+      return (1.0f - edge(std::max(std::abs(x), std::abs(y)), 0.62f, 0.7f)) * (1.0f - edge(std::abs(x) + std::abs(y), 0.95f, 1.05f));
+    case ParticleLook::SoftDot:
+      break;
+  }
+  return 1.0f - edge(r, 0.45f, 1.0f);
+}
+
+// Disc faces get a darker rim and a lighter centre so a flying coin reads as a coin.
+float Shade(ParticleLook look, float x, float y) {
+  if (look != ParticleLook::Disc) return 1.0f;
+  const float r = std::sqrt(x * x + y * y);
+  if (r > 0.7f) return 0.62f;
+  return std::clamp(1.0f - 0.35f * (x + y) * 0.5f - 0.1f, 0.6f, 1.0f);
+}
+
+std::shared_ptr<Texture> MakeLook(ParticleLook look) {
+  constexpr int kSize = 64;
+  auto t = std::make_shared<Texture>(kSize, kSize);
+  t->name = "particle look";
+  for (int py = 0; py < kSize; ++py)
+    for (int px = 0; px < kSize; ++px) {
+      const float x = (static_cast<float>(px) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float y = (static_cast<float>(py) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float v = Shade(look, x, y);
+      t->SetPixel(px, py, Color{v, v, v, Coverage(look, x, y)});
+    }
+  return t;
+}
 }  // namespace
+
+const Texture* ParticleSystem::LookTexture(ParticleLook look) {
+  static const std::shared_ptr<Texture> disc = MakeLook(ParticleLook::Disc);
+  static const std::shared_ptr<Texture> ring = MakeLook(ParticleLook::Ring);
+  static const std::shared_ptr<Texture> star = MakeLook(ParticleLook::Star);
+  static const std::shared_ptr<Texture> chip = MakeLook(ParticleLook::Chip);
+  switch (look) {
+    case ParticleLook::Disc: return disc.get();
+    case ParticleLook::Ring: return ring.get();
+    case ParticleLook::Star: return star.get();
+    case ParticleLook::Chip: return chip.get();
+    case ParticleLook::SoftDot: break;
+  }
+  return nullptr;
+}
+
+const Texture* ParticleSystem::drawTexture() const { return texture ? texture.get() : LookTexture(look); }
 
 void ParticleSystem::Awake() {
   seed_ ^= static_cast<uint32_t>(GetInstanceID() * 2654435761u);
@@ -90,17 +154,22 @@ void ParticleSystem::EmitOne() {
       break;
     }
   }
+  float scale = 1.0f;
+  if (scaleWithTransform) {
+    const Vector3 s = transform()->lossyScale();
+    scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  }
   const float speed = Pick(startSpeed, seed_);
   if (simulationSpace == SimulationSpace::World) {
     const Transform* t = transform();
     p.position = t->TransformPoint(offset);
-    p.velocity = t->TransformDirection(dir) * speed;
+    p.velocity = t->TransformDirection(dir) * speed * scale;
   } else {
     p.position = offset;
-    p.velocity = dir * speed;
+    p.velocity = dir * speed;  // drawn through the object's matrix, scale included
   }
   p.lifetime = std::max(0.01f, Pick(startLifetime, seed_));
-  p.size = Pick(startSize, seed_);
+  p.size = Pick(startSize, seed_) * scale;
   p.rotation = Pick(startRotation, seed_);
   p.color = glm::mix(startColor, startColor2, Next01(seed_));
   particles_.push_back(p);

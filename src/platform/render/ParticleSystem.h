@@ -1,6 +1,7 @@
 #pragma once
-// Particles: camera-facing soft quads emitted by rate and bursts, simulated once per frame
-// after the updates (in game time), drawn in one batch per texture.
+// Particles: quads emitted by rate and bursts, simulated once per frame after the updates (in
+// game time), drawn in one batch per texture, blend and alignment: the systems of every effect
+// alive share a handful of draw calls.
 #include <vector>
 
 #include "platform/core/AnimationCurve.h"
@@ -19,6 +20,12 @@ struct MinMax {
 
 enum class SimulationSpace { Local, World };
 enum class EmitShape { Point, Sphere, Circle, Cone };  // circle: in XZ; cone: around +Y
+
+// The drawn shape of a particle when it has no texture of its own. The shapes' textures are shared
+// by every system, so systems of one shape batch together.
+enum class ParticleLook { SoftDot, Disc, Ring, Star, Chip };
+// Facing the camera, or lying flat on the world's XZ plane (a ring on the ground).
+enum class ParticleAlignment { Billboard, Ground };
 
 struct ParticleBurst {
   float time = 0.0f;
@@ -58,11 +65,26 @@ class ParticleSystem : public Component {
   // ---- over lifetime ----
   bool useColorOverLifetime = false;
   Color colorOverLifetimeStart{1.0f}, colorOverLifetimeEnd{1.0f, 1.0f, 1.0f, 0.0f};  // multipliers
-  AnimationCurve sizeOverLifetime;  // multiplier by normalised age; empty: constant 1
+  AnimationCurve sizeOverLifetime;   // multiplier by normalised age; empty: constant 1
+  AnimationCurve alphaOverLifetime;  // multiplier of alpha by normalised age; empty: constant 1
   float drag = 0.0f;
   // ---- look ----
-  TexturePtr texture;  // nullptr: a soft round dot
+  TexturePtr texture;  // nullptr: the shape of `look`
+  ParticleLook look = ParticleLook::SoftDot;
+  ParticleAlignment alignment = ParticleAlignment::Billboard;
   bool additive = false;
+  // Quads are drawn this many units nearer the camera than their particles, so a burst inside a
+  // body (a hit on an animal) shows in front of it; on screen they stay where they were.
+  float towardCamera = 0.0f;
+  // Start sizes and speeds follow the object's scale (its largest axis), so a copy scaled up
+  // is the same effect, bigger.
+  bool scaleWithTransform = false;
+
+  // The texture drawn: `texture`, else the shared one of `look` (nullptr for the soft dot,
+  // which the backends draw without a texture).
+  const Texture* drawTexture() const;
+  // The shared texture of a shape (nullptr for the soft dot).
+  static const Texture* LookTexture(ParticleLook look);
 
   void Play();
   // Stops emitting; with `clear` removes the living particles too.

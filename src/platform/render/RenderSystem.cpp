@@ -179,7 +179,7 @@ struct RenderSystem::Scratch {
   uint64_t gather = 0;
   Index<BatchKey> opaque;
   Index<const Texture*> sprites;
-  Index<std::pair<const Texture*, bool>> particles;
+  Index<std::tuple<const Texture*, bool, bool>> particles;  // texture, additive, flat
   std::vector<MeshBatch> spareMeshes;
   std::vector<QuadBatch> spareQuads;
   RibbonPoints ribbon;
@@ -428,25 +428,30 @@ void RenderSystem::BuildCamera(Camera& camera, int width, int height, CameraPack
     out.shadows.push_back({p, radius * 2.0f, 0.0f, Color{0.05f, 0.1f, 0.2f, s->strength * strength}});
   }
 
-  // Particles, one batch per texture and blend mode.
+  // Particles, one batch per texture, blend mode and alignment, whatever system they come from.
   for (ParticleSystem* ps : particles_) {
     if (ps->particles().empty()) continue;
     if (!(camera.cullingMask & (1u << (ps->gameObject()->layer & 31)))) continue;
-    auto [index, inserted] = sc.particles.Find({ps->texture.get(), ps->additive}, gather, out.sprites.size());
+    const Texture* texture = ps->drawTexture();
+    const bool flat = ps->alignment == ParticleAlignment::Ground;
+    auto [index, inserted] = sc.particles.Find({texture, ps->additive, flat}, gather, out.sprites.size());
     if (inserted) {
       QuadBatch& b = NewBatch(out.sprites, sc.spareQuads, &QuadBatch::quads);
-      b.texture = ps->texture.get();
+      b.texture = texture;
       b.additive = ps->additive;
+      b.billboard = !flat;
     }
     auto& quads = out.sprites[index].quads;
     const bool local = ps->simulationSpace == SimulationSpace::Local;
     const Matrix4& m = ps->transform()->localToWorldMatrix();
+    const Vector3 nearer = -out.forward * ps->towardCamera;
     for (const Particle& p : ps->particles()) {
       float t = p.age / p.lifetime;
       Color c = p.color;
       if (ps->useColorOverLifetime) c *= glm::mix(ps->colorOverLifetimeStart, ps->colorOverLifetimeEnd, t);
+      if (ps->alphaOverLifetime.length() > 0) c.a *= ps->alphaOverLifetime.Evaluate(t);
       float size = p.size * (ps->sizeOverLifetime.length() > 0 ? ps->sizeOverLifetime.Evaluate(t) : 1.0f);
-      Vector3 pos = local ? Vector3(m * Vector4(p.position, 1.0f)) : p.position;
+      Vector3 pos = (local ? Vector3(m * Vector4(p.position, 1.0f)) : p.position) + nearer;
       quads.push_back({pos, size, p.rotation, c});
     }
   }
