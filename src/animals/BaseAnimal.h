@@ -109,6 +109,24 @@ class BaseAnimal : public BaseCreature {
   void ToggleCollider(bool isActive);
   void OnFallOff();
 
+  // ---- combat (attacks, damage, death) ----
+  // Tries an attack on the current opponent; the gate sets the rate.
+  virtual void OnAttack();
+  // The attack itself: each kind of attacker overrides it.
+  virtual void OnAttackAction() {}
+  void TakeDamage(int damage, BaseAnimal* attacker, bool isFullKB);
+  // Whether the hit just taken smashes the animal off its island.
+  bool IsSmash();
+  void Dead();
+  // Throws the body along `dir` with impulse strength `rate`.
+  void TestDead(const platform::Vector3& dir, float rate);
+  void RespawnAlly(const platform::Vector3& spawnPos);
+
+  // ---- battle boost ----
+  void FirstHitBoost();
+  void InitBooster();
+  void CombatBoost(bool isActive);
+
   // ---- growth (size steps, food, passive growth) ----
   void GetFood(bool isHideEffect);
   void IncreaseSize();

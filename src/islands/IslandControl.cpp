@@ -251,11 +251,6 @@ void IslandControl::GetSaveCreature(IslandSave* islandSave) {
   CountUpPower(oldPower, GetIslandPower());
 }
 
-void IslandControl::OnHitEnemyIslandSequence(IslandPiece* enemyIsland) {
-  if (!enemyIsland) return;
-  targetIsland = enemyIsland;
-  platform::Log::Note("Battle with " + enemyIsland->gameObject()->name);
-}
 
 void IslandControl::OnTriggerEnter(platform::Collider* other) {
   if (!other) return;

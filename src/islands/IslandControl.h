@@ -90,8 +90,22 @@ class IslandControl : public IslandBase {
   // Rescues the animal of `islandSave` when there is room; a full island shows the effect and
   // takes nothing.
   void GetSaveCreature(IslandSave* islandSave);
-  // The battle's opening for an enemy island just picked up.
+  // ---- battle ----
+  // The battle's opening for an enemy island just picked up (starts the timed sequence).
   void OnHitEnemyIslandSequence(IslandPiece* enemyIsland);
+  platform::Coroutine HitEnemyIslandRoutine(IslandPiece* enemyIsland);
+  // Sides and targets, and the fight starts: after the opening and after a revival.
+  void StartBattle(IslandPiece* enemyIsland);
+  // The nearest living animal of `enemies` (a later one wins only when strictly nearer).
+  BaseAnimal* GetNearest(BaseAnimal* animal, const std::vector<platform::Ref<BaseAnimal>>& enemies) const;
+  void Retarget();
+  platform::Coroutine SeekTargetOnNull(BaseAnimal* animal);
+  // An animal of an island died or fell off.
+  void OnAnimalDie(BaseAnimal* animal);
+  platform::Coroutine BattleEndWin();
+  platform::Coroutine _Respawn(bool isBossLevel);
+  void Respawn();
+  platform::Coroutine ReviveAllAnimals();
   void OnTriggerEnter(platform::Collider* other) override;
 
   // The nearest living opponent of `animal` (straight-line; a later one wins only when strictly
