@@ -20,6 +20,14 @@ ContentOptions Level8() {
   return o;
 }
 
+// The main island's snapshot record.
+platform::Json MainState() {
+  const platform::Json snapshot = ContentFixture::Snapshot();
+  for (const auto& o : snapshot["objects"])
+    if (o["path"] == "MainIsland") return o["components"]["IslandControl"];
+  return nullptr;
+}
+
 int AnimalsInScene() {
   int n = 0;
   for (auto* root : platform::SceneManager::GetActiveScene()->GetRootGameObjects())
@@ -78,6 +86,11 @@ TEST(BattleAfterTest, AWonBattleHealsPaysAbsorbsAndGivesSteeringBack) {
   EXPECT_EQ(chests[0]->coinAmount, b.enemy->goldAmount);
   for (auto* a : Living(b.main->animals)) EXPECT_EQ(a->m_hp(), a->m_maxHp());
   EXPECT_TRUE(b.main->IsBattle());
+  platform::Json state = MainState();
+  EXPECT_EQ(state["afterBattleStep"], "Reward");
+  EXPECT_EQ(state["isWon"], true);
+  EXPECT_EQ(state["enemies"], platform::Json::array());
+  EXPECT_EQ(state["respawnAnimals"].size(), b.main->respawnAnimals.size());
 
   b.Step(1.5f);  // T + 1.6 s
   EXPECT_FALSE(b.main->IsBattle());
@@ -91,8 +104,10 @@ TEST(BattleAfterTest, AWonBattleHealsPaysAbsorbsAndGivesSteeringBack) {
                   b.main->zoomSize + b.enemy->IslandScale * b.main->zoomRatioPerIsland);
   EXPECT_FALSE(game::FightPanel::Instance->IsShown());
   EXPECT_TRUE(b.main->isWon);
+  EXPECT_EQ(MainState()["afterBattleStep"], "TakeOver");
 
   b.Step(1.0f);  // T + 2.6 s
+  EXPECT_EQ(MainState()["afterBattleStep"], "None");
   EXPECT_FALSE(b.main->isWon);
   EXPECT_FALSE(b.flow->isGamePause);
   EXPECT_FALSE(game::ResultPanels::Instance->_winPanel->activeSelf());
