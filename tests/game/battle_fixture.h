@@ -72,12 +72,13 @@ struct BattleLevel {
   }
   void Step(float seconds) { game.StepSeconds(seconds); }
 
-  // Every chest copied from the template (the template itself excluded).
+  // Every reward chest placed in the water: a scene root of its own (map chests sit on their
+  // islands), the template excluded.
   std::vector<game::CoinChest*> RewardChests() const {
     std::vector<game::CoinChest*> out;
     for (auto* root : platform::SceneManager::GetActiveScene()->GetRootGameObjects())
-      for (auto* chest : root->GetComponentsInChildren<game::CoinChest>(true))
-        if (chest->gameObject() != main->coinChestT.get()) out.push_back(chest);
+      if (auto* chest = root->GetComponent<game::CoinChest>(); chest && root != main->coinChestT.get())
+        out.push_back(chest);
     return out;
   }
 };
