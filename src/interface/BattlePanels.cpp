@@ -44,9 +44,9 @@ void FightPanel::ToggleInfoPanel(bool isShow) { SetActive(info_controller, isSho
 
 void FightPanel::Update() {
   if (!IsShown()) return;
-  // The fighting islands' stored powers: every hit and death refreshes them.
-  const int player = playerIsland ? playerIsland->islandPower : 0;
-  const int enemy = enemyIsland ? enemyIsland->islandPower : 0;
+  // Summed afresh: the stored power is written before a dying animal leaves its list.
+  const int player = playerIsland ? playerIsland->GetIslandPower() : 0;
+  const int enemy = enemyIsland ? enemyIsland->GetIslandPower() : 0;
   if (player != shownPlayer_ && playerPowerText) playerPowerText->text = std::to_string(player);
   if (enemy != shownEnemy_ && enemyPowerText) enemyPowerText->text = std::to_string(enemy);
   shownPlayer_ = player;

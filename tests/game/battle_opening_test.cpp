@@ -27,7 +27,7 @@ TEST(BattleOpeningTest, PanelAtThreeQuartersDockingAndTargetsAtOneSecond) {
   EXPECT_FALSE(FightPanel::Instance->IsShown());
   b.Step(0.1f);  // 0.8 s
   EXPECT_TRUE(FightPanel::Instance->IsShown());
-  EXPECT_EQ(FightPanel::Instance->enemyPowerText->text, std::to_string(b.enemy->islandPower));
+  EXPECT_EQ(FightPanel::Instance->enemyPowerText->text, std::to_string(b.enemy->GetIslandPower()));
   EXPECT_FALSE(b.enemy->_isMoveToMain);
   for (auto* a : Living(b.main->animals)) EXPECT_FALSE(a->_target) << "no target before the docking";
 

@@ -86,4 +86,6 @@ TEST(BattleTargetsTest, TheLastAllyDeathShowsTheLosePanelWithTheReviveOffer) {
   EXPECT_TRUE(panels->_losePanel->activeSelf());
   EXPECT_FALSE(panels->_winPanel->activeSelf());
   EXPECT_TRUE(panels->reviveButton->gameObject()->activeSelf());
+  b.Step(0.05f);
+  EXPECT_EQ(game::FightPanel::Instance->playerPowerText->text, "0") << "no power left on the player's side";
 }
