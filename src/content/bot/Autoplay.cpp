@@ -1,0 +1,351 @@
+#include "content/bot/Autoplay.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "animals/BaseAnimal.h"
+#include "islands/IslandControl.h"
+#include "islands/IslandPiece.h"
+#include "interface/UI_PowerPanel.h"
+#include "platform/app/App.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
+#include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+
+namespace content::bot {
+
+using platform::GameObject;
+using platform::Vector2;
+using platform::Vector3;
+
+std::string SummaryJson(const RunSummary& s) {
+  platform::Json j;
+  j["level"] = s.level;
+  j["seed"] = s.seed;
+  j["result"] = s.result;
+  j["gameSeconds"] = std::round(s.gameSeconds * 1000.0) / 1000.0;
+  j["battlesWon"] = s.battlesWon;
+  j["battlesLost"] = s.battlesLost;
+  j["finalPower"] = s.finalPower;
+  j["animalCount"] = s.animalCount;
+  return j.dump() + "\n";
+}
+
+namespace {
+
+// A level the bot cannot finish in ten minutes of game time is a timeout.
+constexpr double kTimeLimit = 600.0;
+// Frames between boost taps: a quick thumb, about ten taps a second.
+constexpr int kTapInterval = 6;
+// A target the main island has not come 0.5 units nearer to in this long is out of reach for a
+// while (beyond the map's edge, or gliding away).
+constexpr double kStallSeconds = 4.0;
+constexpr double kGiveUpSeconds = 15.0;
+constexpr float kProgressStep = 0.5f;
+// Once the level is decided the bot presses the panel and leaves a moment for it to land.
+constexpr int kQuitDelayFrames = 30;
+
+// The number a label shows; empty when it shows none.
+std::optional<int> ShownNumber(const platform::Text* text) {
+  if (!text) return std::nullopt;
+  const std::string& s = text->text;
+  size_t i = 0;
+  while (i < s.size() && (s[i] < '0' || s[i] > '9') && s[i] != '-') ++i;
+  if (i == s.size()) return std::nullopt;
+  char* end = nullptr;
+  const long v = std::strtol(s.c_str() + i, &end, 10);
+  if (end == s.c_str() + i) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+std::optional<int> ShownPower(const game::IslandBase* island) {
+  if (!island || !island->powerPanel || !island->powerPanel->gameObject()->activeInHierarchy()) return std::nullopt;
+  return ShownNumber(island->powerPanel->powerText.get());
+}
+
+int LiveAnimals(const game::IslandBase* island) {
+  int n = 0;
+  if (island)
+    for (const auto& a : island->animals) n += a ? 1 : 0;
+  return n;
+}
+
+// An active, pressable UI button by path, laid out so its place on screen is current.
+platform::RectTransform* PressableButton(const char* path) {
+  GameObject* go = GameObject::Find(path);
+  if (!go || !go->activeInHierarchy()) return nullptr;
+  auto* button = go->GetComponent<platform::Button>();
+  if (button && !button->interactable) return nullptr;
+  auto* rt = go->GetComponent<platform::RectTransform>();
+  if (rt)
+    if (auto* ui = platform::UISystem::Find()) ui->LayoutAll();
+  return rt;
+}
+
+platform::RectTransform* FirstPressable(std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (auto* rt = PressableButton(name)) return rt;
+  return nullptr;
+}
+
+bool Shown(std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (GameObject* go = GameObject::Find(name); go && go->activeInHierarchy()) return true;
+  return false;
+}
+
+struct Target {
+  GameObject* object = nullptr;
+  Vector3 position{0.0f};
+  float distance = 0.0f;
+};
+
+class AutoplaySystem : public platform::RuntimeSystem {
+ public:
+  AutoplaySystem(bool plays, RunSummary summary) : plays_(plays), summary_(std::move(summary)) {}
+
+  RunSummary Summary() const {
+    RunSummary s = summary_;
+    if (auto* main = game::IslandControl::Instance.get()) {
+      s.animalCount = LiveAnimals(main);
+      s.finalPower = ShownPower(main).value_or(main->islandPower);
+    } else {
+      s.animalCount = lastAnimals_;
+      s.finalPower = lastPower_;
+    }
+    return s;
+  }
+
+  void SceneUnloading() override {
+    if (auto* main = game::IslandControl::Instance.get()) {
+      lastAnimals_ = LiveAnimals(main);
+      lastPower_ = ShownPower(main).value_or(main->islandPower);
+    }
+    ReleaseStick();
+  }
+
+  void Input() override {
+    ++frame_;
+    if (started_) summary_.gameSeconds += platform::Time::deltaTime();
+    game::IslandControl* main = game::IslandControl::Instance.get();
+    Watch(main);
+    if (!plays_) return;
+    if (pendingRelease_) {
+      platform::Input::QueuePointerUp(pointer_);
+      pendingRelease_ = false;
+      return;
+    }
+    if (platform::Input::heldOverEvents() > 0) return;
+    if (quitAt_ >= 0) {
+      if (frame_ >= quitAt_) platform::Application::Quit();
+      return;
+    }
+    if (summary_.gameSeconds >= kTimeLimit) {
+      summary_.result = "timeout";
+      Finish();
+      return;
+    }
+    if (PressPanels()) return;
+    if (!main) return;
+    if (auto* start = PressableButton("MainCanvas/startButton"); start && !started_) {
+      Press(start->screenCenter());
+      started_ = true;
+      return;
+    }
+    if (!started_) return;
+    if (main->IsBattle()) {
+      ReleaseStick();
+      if (frame_ % kTapInterval == 0)
+        Press({platform::Screen::width() * 0.5f, platform::Screen::height() * 0.35f});
+      return;
+    }
+    Sail(main);
+  }
+
+ private:
+  // Keeps the tallies a player would: each battle's outcome as the fight ends, and the level's
+  // outcome as its panel comes up.
+  void Watch(game::IslandControl* main) {
+    const bool battle = main && main->IsBattle();
+    if (inBattle_ && !battle && main) {
+      if (LiveAnimals(main) > 0) ++summary_.battlesWon;
+      else ++summary_.battlesLost;
+    }
+    inBattle_ = battle;
+    if (main) {
+      lastAnimals_ = LiveAnimals(main);
+      lastPower_ = ShownPower(main).value_or(lastPower_);
+    }
+    if (summary_.result != "timeout") return;
+    if (Shown({"_winPanel", "WinPanel", "MainCanvas/WinPanel"}) || EnemiesLeftShown() == 0) summary_.result = "win";
+  }
+
+  // The HUD's "left/total" count; empty on a boss level or before play.
+  std::optional<int> EnemiesLeftShown() const {
+    GameObject* go = GameObject::Find("MainCanvas/TopPanel/EnemyInfo/EnemyIslandAmount");
+    if (!go || !go->activeInHierarchy() || !started_) return std::nullopt;
+    return ShownNumber(go->GetComponent<platform::Text>());
+  }
+
+  // Win: continue; lose: revive once, else the level is lost.
+  bool PressPanels() {
+    if (summary_.result == "win") {
+      if (auto* next = FirstPressable({"continueButton", "nextButton"})) Press(next->screenCenter());
+      Finish();
+      return true;
+    }
+    if (auto* confirm = FirstPressable({"dummyGetAdsButton"})) {
+      Press(confirm->screenCenter());
+      return true;
+    }
+    if (!Shown({"_losePanel", "LosePanel", "MainCanvas/LosePanel"})) return false;
+    ReleaseStick();
+    if (auto* revive = FirstPressable({"reviveButton"}); revive && !revived_) {
+      revived_ = true;
+      Press(revive->screenCenter());
+      return true;
+    }
+    summary_.result = "lose";
+    Finish();
+    return true;
+  }
+
+  void Finish() {
+    ReleaseStick();
+    quitAt_ = frame_ + kQuitDelayFrames;
+  }
+
+  void Press(const Vector2& screenPoint) {
+    pointer_ = screenPoint;
+    platform::Input::QueuePointerDown(pointer_);
+    pendingRelease_ = true;
+  }
+
+  void ReleaseStick() { platform::Input::SetScriptedAxes(std::nullopt); }
+
+  // Rescues and food first, then an enemy island that shows less power than ours, then the
+  // other pieces on the water.
+  void Sail(game::IslandControl* main) {
+    const Vector3 from = main->transform()->position();
+    const double now = summary_.gameSeconds;
+    auto consider = [&](GameObject* go, std::optional<Target>& best) {
+      if (!go || !go->activeInHierarchy()) return;
+      if (auto it = givenUp_.find(go->GetInstanceID()); it != givenUp_.end() && now < it->second) return;
+      if (auto* piece = go->GetComponent<game::IslandPiece>(); piece && (piece->isMerged || piece->_isMoveToMain)) return;
+      Vector3 p = go->transform()->position();
+      const float d = std::hypot(p.x - from.x, p.z - from.z);
+      if (!best || d < best->distance) best = Target{go, p, d};
+    };
+    std::optional<Target> rescue, enemy, other;
+    for (GameObject* go : GameObject::FindGameObjectsWithTag("helpCreature")) consider(go, rescue);
+    if (GameObject* group = GameObject::Find("World/IslandGroup"))
+      for (platform::Transform* t : group->transform()->children()) {
+        const bool food = t->gameObject()->name.rfind("FoodIsland", 0) == 0;
+        consider(t->gameObject(), food ? rescue : other);
+      }
+    const std::optional<int> ours = ShownPower(main);
+    if (GameObject* group = GameObject::Find("World/EnemyIslandGroup"))
+      for (platform::Transform* t : group->transform()->children()) {
+        auto* island = t->gameObject()->GetComponent<game::IslandPiece>();
+        const std::optional<int> theirs = ShownPower(island);
+        if (ours && theirs && *theirs < *ours) consider(t->gameObject(), enemy);
+      }
+    const std::optional<Target>& pick = rescue ? rescue : enemy ? enemy : other;
+    if (!pick) {
+      ReleaseStick();
+      return;
+    }
+    Track(*pick, now);
+    const float dx = pick->position.x - from.x, dz = pick->position.z - from.z;
+    const float len = std::hypot(dx, dz);
+    if (len < 1e-3f) return;
+    platform::Input::SetScriptedAxes(Vector2{dx / len, dz / len});
+  }
+
+  // Gives up on a target the main island makes no headway toward.
+  void Track(const Target& target, double now) {
+    if (target.object->GetInstanceID() != trackedId_) {
+      trackedId_ = target.object->GetInstanceID();
+      bestDistance_ = target.distance;
+      bestAt_ = now;
+      return;
+    }
+    if (target.distance < bestDistance_ - kProgressStep) {
+      bestDistance_ = target.distance;
+      bestAt_ = now;
+    } else if (now - bestAt_ > kStallSeconds) {
+      givenUp_[trackedId_] = now + kGiveUpSeconds;
+      trackedId_ = -1;
+    }
+  }
+
+  bool plays_;
+  RunSummary summary_;
+  long long frame_ = 0;
+  long long quitAt_ = -1;
+  bool started_ = false;
+  bool inBattle_ = false;
+  bool revived_ = false;
+  bool pendingRelease_ = false;
+  Vector2 pointer_{0.0f};
+  int lastAnimals_ = 0;
+  int lastPower_ = 0;
+  long long trackedId_ = -1;
+  float bestDistance_ = 0.0f;
+  double bestAt_ = 0.0;
+  std::map<long long, double> givenUp_;
+};
+
+bool WriteAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+  const std::string tmp = path + ".tmp";
+  if (!platform::WriteWholeFile(tmp, bytes, error)) return false;
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    error = "cannot move " + tmp + " into place";
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool InstallAutoplay(const platform::AppOptions& options, std::string& error) {
+  platform::Runtime* rt = platform::Runtime::Current();
+  if (!rt || (!options.autoplay && options.result.empty()) || rt->GetSystem<AutoplaySystem>()) return true;
+  if (!options.showcase.empty()) {
+    error = "--autoplay and --result play the game, not a showcase";
+    return false;
+  }
+  RunSummary summary;
+  summary.level = options.level;
+  summary.seed = platform::Random::seed();
+  platform::InputSystem::Get();
+  platform::UISystem::Get();
+  rt->AddSystem<AutoplaySystem>(-190, options.autoplay, summary);
+  if (!options.result.empty())
+    platform::SetRunEndWriter("--result", [path = options.result](std::string& why) {
+      platform::Runtime* current = platform::Runtime::Current();
+      auto* bot = current ? current->GetSystem<AutoplaySystem>() : nullptr;
+      if (!bot) {
+        why = "the run kept no summary";
+        return false;
+      }
+      return WriteAtomically(path, SummaryJson(bot->Summary()), why);
+    });
+  return true;
+}
+
+}  // namespace content::bot
