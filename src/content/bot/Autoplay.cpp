@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <optional>
@@ -309,7 +310,12 @@ class AutoplaySystem : public platform::RuntimeSystem {
   std::map<long long, double> givenUp_;
 };
 
-bool WriteAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+// A reader never sees half a result: a regular file is replaced whole. A FIFO or a device is
+// written to as it is, since moving a file over it would replace the node itself.
+bool WriteResultFile(const std::string& path, const std::string& bytes, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    return platform::WriteWholeFile(path, bytes, error);
   const std::string tmp = path + ".tmp";
   if (!platform::WriteWholeFile(tmp, bytes, error)) return false;
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {
@@ -343,7 +349,7 @@ bool InstallAutoplay(const platform::AppOptions& options, std::string& error) {
         why = "the run kept no summary";
         return false;
       }
-      return WriteAtomically(path, SummaryJson(bot->Summary()), why);
+      return WriteResultFile(path, SummaryJson(bot->Summary()), why);
     });
   return true;
 }
