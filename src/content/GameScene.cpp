@@ -17,6 +17,7 @@
 #include "content/look/Decorations.h"
 #include "content/look/Palette.h"
 #include "content/look/World.h"
+#include "content/ui/BattlePanels.h"
 #include "content/ui/Hud.h"
 #include "generation/LevelGenerator.h"
 #include "generation/MapGenerator.h"
@@ -242,6 +243,7 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   hudDef.worldCamera = camera;
   const ui::Hud hud = ui::BuildHud(hudDef);
   mover->variableJoystick = hud.joystick;
+  ui::BuildBattlePanels(hud.canvas->transform());
 
   settings->joystick = mover;
   settings->cam = follow;

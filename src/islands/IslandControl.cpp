@@ -44,21 +44,10 @@ int Capacity(float size) { return static_cast<int>(std::floor(size * 4.0f)); }
 // Wake lifetime: longer behind a bigger island.
 float TrailTime(float size) { return size / 3.0f * 0.75f + 1.5f; }
 
-// The nearest living animal of `list` (the earliest of equally near ones), or null.
-BaseAnimal* Nearest(const BaseAnimal* animal, const std::vector<platform::Ref<BaseAnimal>>& list) {
-  const Vector3 from = animal->transform()->position();
-  BaseAnimal* best = nullptr;
-  float bestDistance = 0.0f;
-  for (const auto& ref : list) {
-    BaseAnimal* other = ref.get();
-    if (!other || !other->m_isAlive()) continue;
-    const float d = platform::math::Distance(from, other->transform()->position());
-    if (!best || d < bestDistance) {
-      best = other;
-      bestDistance = d;
-    }
-  }
-  return best;
+platform::Json Paths(const std::vector<platform::Ref<BaseAnimal>>& list) {
+  platform::Json out = platform::Json::array();
+  for (const auto& ref : list) out.push_back(platform::PathOf(ref.get()));
+  return out;
 }
 }  // namespace
 
@@ -286,7 +275,7 @@ void IslandControl::FindNewEnemy(BaseAnimal* animal) {
     platform::Log::Warning("Cannot find enemy!");
     return;
   }
-  animal->FindTarget(Nearest(animal, *opponents));
+  animal->FindTarget(GetNearest(animal, *opponents));
 }
 
 void IslandControl::FindNewAlly(BaseAnimal* animal) {
@@ -294,7 +283,7 @@ void IslandControl::FindNewAlly(BaseAnimal* animal) {
     platform::Log::Warning("Cannot find ally!");
     return;
   }
-  animal->FindTarget(Nearest(animal, animals));
+  animal->FindTarget(GetNearest(animal, animals));
 }
 
 const char* IslandControl::IslandStateName(IslandState s) {
@@ -318,6 +307,11 @@ void IslandControl::WriteState(platform::Json& out) const {
   out["growCount"] = growCount;
   out["targetIsland"] = platform::PathOf(targetIsland.get());
   out["isWon"] = isWon;
+  out["enemies"] = enemies() ? Paths(*enemies()) : platform::Json(nullptr);
+  out["respawnAnimals"] = Paths(respawnAnimals);
+  out["_reviveList"] = Paths(_reviveList);
+  out["afterBattleStep"] = AfterBattleStepName(afterBattleStep_);
+  out["battleEndCoroutine"] = battleEndCoroutine.IsRunning();
   out["sphereRadius"] = _sphereCollider ? platform::Json(_sphereCollider->radius()) : platform::Json(nullptr);
   out["veclocitySize"] = veclocitySize;
 }

@@ -2,6 +2,7 @@
 // The player's main island outside battle: the single instance, its state, growth toward the
 // target size, capacity, zoom target, spawn positions, adding animals and steering on and off.
 // The battle side (targets, deaths, after-battle, revival) uses the fields declared here.
+#include <memory>
 #include <vector>
 
 #include "islands/IslandBase.h"
@@ -126,6 +127,14 @@ class IslandControl : public IslandBase {
   // The power panel counts up from `oldPower` to `newPower`.
   void CountUpPower(int oldPower, int newPower);
   std::vector<BaseAnimal*> hungry_;  // reused by GetFood
+
+  // Where the battle's timed sequences are, for the snapshot.
+  enum class AfterBattleStep { None = 0, Reward = 1, TakeOver = 2, Won = 3, Revive = 4 };
+  static const char* AfterBattleStepName(AfterBattleStep s);
+  AfterBattleStep afterBattleStep_ = AfterBattleStep::None;
+  // The species of _reviveList, entry for entry: a fallen animal's object may be gone by the
+  // time it is revived.
+  std::vector<std::shared_ptr<CreatureData>> reviveSpecies_;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "generation/LevelGenerator.h"
+#include "interface/BattlePanels.h"
 #include "islands/IslandControl.h"
 #include "islands/IslandPiece.h"
 #include "levelflow/IslandManager.h"
@@ -57,6 +58,30 @@ void LevelScreens::AddAdsAnimals() {
   const platform::Vector3 spot = main->transform()->position() + kAdsAnimalSpots[first ? 0 : 1];
   main->GetAdsAnimal(generator->startingAnimalData, spot);
   if (manager) ++manager->addCount;
+}
+
+void LevelScreens::ShowWinPanel() {
+  if (ResultPanels::Instance) ResultPanels::Instance->ShowWin();
+}
+
+void LevelScreens::ShowFightPanel(IslandBase* playerIsland, IslandBase* enemyIsland) {
+  if (FightPanel::Instance) FightPanel::Instance->ShowFightPanel(playerIsland, enemyIsland);
+}
+
+void LevelScreens::HideFightPanel() {
+  if (FightPanel::Instance) FightPanel::Instance->HideFightPanel();
+}
+
+void LevelScreens::ToggleInfoPanel(bool isShow) {
+  if (FightPanel::Instance) FightPanel::Instance->ToggleInfoPanel(isShow);
+}
+
+void LevelScreens::ShowLosePanel() {
+  if (ResultPanels::Instance) ResultPanels::Instance->ShowLose();
+}
+
+void LevelScreens::HideLosePanel() {
+  if (ResultPanels::Instance) ResultPanels::Instance->HideLose();
 }
 
 void LevelScreens::BackToMap() {

@@ -12,6 +12,7 @@
 
 namespace game {
 
+class IslandBase;
 class IslandPiece;
 class LevelData;
 
@@ -69,7 +70,16 @@ class LevelScreens {
   virtual void BackToMap();
 
   // Win panel (the development key P opens it).
-  virtual void ShowWinPanel() {}
+  virtual void ShowWinPanel();
+
+  // Battle screens: the tutorial's step waiting for a battle (`isStartBattle`), the fight panel
+  // with both islands' powers and its info part, and the lose panel with the revive offer.
+  virtual void OnStartBattle() {}
+  virtual void ShowFightPanel(IslandBase* playerIsland, IslandBase* enemyIsland);
+  virtual void HideFightPanel();
+  virtual void ToggleInfoPanel(bool isShow);
+  virtual void ShowLosePanel();
+  virtual void HideLosePanel();
 
   std::vector<platform::Ref<IslandPiece>> indicatedIslands;
   bool indicatorsShown = false;
