@@ -56,8 +56,18 @@ constexpr int kTapInterval = 6;
 constexpr double kStallSeconds = 4.0;
 constexpr double kGiveUpSeconds = 15.0;
 constexpr float kProgressStep = 0.5f;
-// Once the level is decided the bot presses the panel and leaves a moment for it to land.
-constexpr int kQuitDelayFrames = 30;
+// Once the level is decided the bot presses the panel's button and quits when the press has
+// landed; a win shown by the counter waits this long for its panel.
+constexpr int kQuitDelayFrames = 3;
+constexpr int kPanelWaitFrames = 180;
+
+// What the bot looks for on screen.
+constexpr const char* kStartButton = "MainCanvas/startButton";
+constexpr const char* kEnemyCounter = "MainCanvas/TopPanel/EnemyInfo/EnemyIslandAmount";
+constexpr const char* kWinPanel = "MainCanvas/ResultPanels/WinPanel";
+constexpr const char* kContinueButton = "MainCanvas/ResultPanels/WinPanel/Card/continueButton";
+constexpr const char* kLosePanel = "MainCanvas/ResultPanels/LosePanel";
+constexpr const char* kReviveButton = "MainCanvas/ResultPanels/LosePanel/Card/reviveButton";
 
 // The number a label shows; empty when it shows none.
 std::optional<int> ShownNumber(const platform::Text* text) {
@@ -96,16 +106,9 @@ platform::RectTransform* PressableButton(const char* path) {
   return rt;
 }
 
-platform::RectTransform* FirstPressable(std::initializer_list<const char*> names) {
-  for (const char* name : names)
-    if (auto* rt = PressableButton(name)) return rt;
-  return nullptr;
-}
-
-bool Shown(std::initializer_list<const char*> names) {
-  for (const char* name : names)
-    if (GameObject* go = GameObject::Find(name); go && go->activeInHierarchy()) return true;
-  return false;
+bool Shown(const char* path) {
+  GameObject* go = GameObject::Find(path);
+  return go && go->activeInHierarchy();
 }
 
 struct Target {
@@ -161,7 +164,7 @@ class AutoplaySystem : public platform::RuntimeSystem {
     }
     if (PressPanels()) return;
     if (!main) return;
-    if (auto* start = PressableButton("MainCanvas/startButton"); start && !started_) {
+    if (auto* start = PressableButton(kStartButton); start && !started_) {
       Press(start->screenCenter());
       started_ = true;
       return;
@@ -191,12 +194,12 @@ class AutoplaySystem : public platform::RuntimeSystem {
       lastPower_ = ShownPower(main).value_or(lastPower_);
     }
     if (summary_.result != "timeout") return;
-    if (Shown({"_winPanel", "WinPanel", "MainCanvas/WinPanel"}) || EnemiesLeftShown() == 0) summary_.result = "win";
+    if (Shown(kWinPanel) || EnemiesLeftShown() == 0) summary_.result = "win";
   }
 
   // The HUD's "left/total" count; empty on a boss level or before play.
   std::optional<int> EnemiesLeftShown() const {
-    GameObject* go = GameObject::Find("MainCanvas/TopPanel/EnemyInfo/EnemyIslandAmount");
+    GameObject* go = GameObject::Find(kEnemyCounter);
     if (!go || !go->activeInHierarchy() || !started_) return std::nullopt;
     return ShownNumber(go->GetComponent<platform::Text>());
   }
@@ -204,17 +207,17 @@ class AutoplaySystem : public platform::RuntimeSystem {
   // Win: continue; lose: revive once, else the level is lost.
   bool PressPanels() {
     if (summary_.result == "win") {
-      if (auto* next = FirstPressable({"continueButton", "nextButton"})) Press(next->screenCenter());
-      Finish();
+      if (auto* next = PressableButton(kContinueButton)) {
+        Press(next->screenCenter());
+        Finish();
+      } else if (++panelWait_ > kPanelWaitFrames) {
+        Finish();
+      }
       return true;
     }
-    if (auto* confirm = FirstPressable({"dummyGetAdsButton"})) {
-      Press(confirm->screenCenter());
-      return true;
-    }
-    if (!Shown({"_losePanel", "LosePanel", "MainCanvas/LosePanel"})) return false;
+    if (!Shown(kLosePanel)) return false;
     ReleaseStick();
-    if (auto* revive = FirstPressable({"reviveButton"}); revive && !revived_) {
+    if (auto* revive = PressableButton(kReviveButton); revive && !revived_) {
       revived_ = true;
       Press(revive->screenCenter());
       return true;
@@ -300,6 +303,7 @@ class AutoplaySystem : public platform::RuntimeSystem {
   bool started_ = false;
   bool inBattle_ = false;
   bool revived_ = false;
+  int panelWait_ = 0;
   bool pendingRelease_ = false;
   Vector2 pointer_{0.0f};
   int lastAnimals_ = 0;
