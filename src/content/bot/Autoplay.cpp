@@ -45,6 +45,29 @@ std::string SummaryJson(const RunSummary& s) {
   return j.dump() + "\n";
 }
 
+int ChooseTarget(const std::vector<Sighting>& seen, float x, float z, int ourPower) {
+  using Kind = Sighting::Kind;
+  // 0: rescue or food, 1: a fight we win, 2: any other piece.
+  auto rank = [ourPower](const Sighting& s) {
+    if (s.kind == Kind::Rescue || s.kind == Kind::Food) return 0;
+    if (s.kind == Kind::Enemy) return ourPower >= 0 && s.shownPower >= 0 && s.shownPower < ourPower ? 1 : -1;
+    return 2;
+  };
+  int best = -1, bestRank = 3;
+  float bestDistance = 0.0f;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const int r = rank(seen[i]);
+    if (r < 0) continue;
+    const float d = std::hypot(seen[i].x - x, seen[i].z - z);
+    if (r < bestRank || (r == bestRank && d < bestDistance)) {
+      best = static_cast<int>(i);
+      bestRank = r;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
 namespace {
 
 // A level the bot cannot finish in ten minutes of game time is a timeout.
@@ -110,12 +133,6 @@ bool Shown(const char* path) {
   GameObject* go = GameObject::Find(path);
   return go && go->activeInHierarchy();
 }
-
-struct Target {
-  GameObject* object = nullptr;
-  Vector3 position{0.0f};
-  float distance = 0.0f;
-};
 
 class AutoplaySystem : public platform::RuntimeSystem {
  public:
@@ -245,50 +262,50 @@ class AutoplaySystem : public platform::RuntimeSystem {
   void Sail(game::IslandControl* main) {
     const Vector3 from = main->transform()->position();
     const double now = summary_.gameSeconds;
-    auto consider = [&](GameObject* go, std::optional<Target>& best) {
+    seen_.clear();
+    seenObjects_.clear();
+    auto see = [&](GameObject* go, Sighting::Kind kind, int power) {
       if (!go || !go->activeInHierarchy()) return;
       if (auto it = givenUp_.find(go->GetInstanceID()); it != givenUp_.end() && now < it->second) return;
+      // A piece already gliding onto the main island is taken.
       if (auto* piece = go->GetComponent<game::IslandPiece>(); piece && (piece->isMerged || piece->_isMoveToMain)) return;
-      Vector3 p = go->transform()->position();
-      const float d = std::hypot(p.x - from.x, p.z - from.z);
-      if (!best || d < best->distance) best = Target{go, p, d};
+      const Vector3 p = go->transform()->position();
+      seen_.push_back(Sighting{kind, p.x, p.z, power});
+      seenObjects_.push_back(go);
     };
-    std::optional<Target> rescue, enemy, other;
-    for (GameObject* go : GameObject::FindGameObjectsWithTag("helpCreature")) consider(go, rescue);
+    for (GameObject* go : GameObject::FindGameObjectsWithTag("helpCreature")) see(go, Sighting::Kind::Rescue, -1);
     if (GameObject* group = GameObject::Find("World/IslandGroup"))
       for (platform::Transform* t : group->transform()->children()) {
         const bool food = t->gameObject()->name.rfind("FoodIsland", 0) == 0;
-        consider(t->gameObject(), food ? rescue : other);
+        see(t->gameObject(), food ? Sighting::Kind::Food : Sighting::Kind::Piece, -1);
       }
-    const std::optional<int> ours = ShownPower(main);
     if (GameObject* group = GameObject::Find("World/EnemyIslandGroup"))
-      for (platform::Transform* t : group->transform()->children()) {
-        auto* island = t->gameObject()->GetComponent<game::IslandPiece>();
-        const std::optional<int> theirs = ShownPower(island);
-        if (ours && theirs && *theirs < *ours) consider(t->gameObject(), enemy);
-      }
-    const std::optional<Target>& pick = rescue ? rescue : enemy ? enemy : other;
-    if (!pick) {
+      for (platform::Transform* t : group->transform()->children())
+        see(t->gameObject(), Sighting::Kind::Enemy,
+            ShownPower(t->gameObject()->GetComponent<game::IslandPiece>()).value_or(-1));
+    const int pick = ChooseTarget(seen_, from.x, from.z, ShownPower(main).value_or(-1));
+    if (pick < 0) {
       ReleaseStick();
       return;
     }
-    Track(*pick, now);
-    const float dx = pick->position.x - from.x, dz = pick->position.z - from.z;
+    const Sighting& target = seen_[static_cast<size_t>(pick)];
+    const float dx = target.x - from.x, dz = target.z - from.z;
     const float len = std::hypot(dx, dz);
+    Track(seenObjects_[static_cast<size_t>(pick)]->GetInstanceID(), len, now);
     if (len < 1e-3f) return;
     platform::Input::SetScriptedAxes(Vector2{dx / len, dz / len});
   }
 
   // Gives up on a target the main island makes no headway toward.
-  void Track(const Target& target, double now) {
-    if (target.object->GetInstanceID() != trackedId_) {
-      trackedId_ = target.object->GetInstanceID();
-      bestDistance_ = target.distance;
+  void Track(long long id, float distance, double now) {
+    if (id != trackedId_) {
+      trackedId_ = id;
+      bestDistance_ = distance;
       bestAt_ = now;
       return;
     }
-    if (target.distance < bestDistance_ - kProgressStep) {
-      bestDistance_ = target.distance;
+    if (distance < bestDistance_ - kProgressStep) {
+      bestDistance_ = distance;
       bestAt_ = now;
     } else if (now - bestAt_ > kStallSeconds) {
       givenUp_[trackedId_] = now + kGiveUpSeconds;
@@ -312,6 +329,8 @@ class AutoplaySystem : public platform::RuntimeSystem {
   float bestDistance_ = 0.0f;
   double bestAt_ = 0.0;
   std::map<long long, double> givenUp_;
+  std::vector<Sighting> seen_;  // this frame's, kept for their storage
+  std::vector<GameObject*> seenObjects_;
 };
 
 // A reader never sees half a result: a regular file is replaced whole. A FIFO or a device is

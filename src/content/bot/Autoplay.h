@@ -5,6 +5,7 @@
 // the panels' buttons). `--result FILE` writes the run's summary when the run ends.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/app/AppOptions.h"
 
@@ -20,6 +21,19 @@ struct RunSummary {
   int finalPower = 0;
   int animalCount = 0;
 };
+
+// One thing on the water the bot can sail to.
+struct Sighting {
+  enum class Kind { Rescue, Food, Enemy, Piece };
+  Kind kind = Kind::Piece;
+  float x = 0.0f, z = 0.0f;
+  int shownPower = -1;  // an enemy island's bubble; -1 when it shows none
+};
+
+// The sighting to sail to from (x, z), or -1 for none: the nearest rescue or food island; with
+// none, the nearest enemy island whose bubble shows less than `ourPower` (-1: ours shows none,
+// so no fight); else the nearest other piece.
+int ChooseTarget(const std::vector<Sighting>& seen, float x, float z, int ourPower);
 
 // One JSON object with exactly the summary's keys, on one line.
 std::string SummaryJson(const RunSummary& summary);
