@@ -33,8 +33,8 @@ for r in (start, play):
 assert start["animalCount"] >= 1, start
 assert play["animalCount"] > start["animalCount"], ("no rescue reached the main island", start, play)
 assert play["finalPower"] > start["finalPower"], ("the power did not grow", start, play)
-# A minute of 1/60 s frames, counted from the start press.
-assert 50 <= play["gameSeconds"] <= 60.01, play
+# A minute of 1/60 s frames of game time.
+assert abs(play["gameSeconds"] - 60.0) < 0.05, play
 PY
 
 # A result that cannot be written is named, and the run fails.

@@ -12,6 +12,7 @@
 #include "islands/IslandControl.h"
 #include "islands/IslandPiece.h"
 #include "interface/UI_PowerPanel.h"
+#include "levelflow/LevelController.h"
 #include "platform/app/App.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/GameObject.h"
@@ -160,7 +161,7 @@ class AutoplaySystem : public platform::RuntimeSystem {
 
   void Input() override {
     ++frame_;
-    if (started_) summary_.gameSeconds += platform::Time::deltaTime();
+    summary_.gameSeconds += platform::Time::deltaTime();
     game::IslandControl* main = game::IslandControl::Instance.get();
     Watch(main);
     if (!plays_) return;
@@ -200,6 +201,8 @@ class AutoplaySystem : public platform::RuntimeSystem {
   // Keeps the tallies a player would: each battle's outcome as the fight ends, and the level's
   // outcome as its panel comes up.
   void Watch(game::IslandControl* main) {
+    // Without --level the saved progress picks the level; the first one seen is the run's.
+    if (summary_.level == 0 && game::LevelController::Instance) summary_.level = game::LevelController::Instance->currentLevel;
     const bool battle = main && main->IsBattle();
     if (inBattle_ && !battle && main) {
       if (LiveAnimals(main) > 0) ++summary_.battlesWon;
@@ -217,7 +220,7 @@ class AutoplaySystem : public platform::RuntimeSystem {
   // The HUD's "left/total" count; empty on a boss level or before play.
   std::optional<int> EnemiesLeftShown() const {
     GameObject* go = GameObject::Find(kEnemyCounter);
-    if (!go || !go->activeInHierarchy() || !started_) return std::nullopt;
+    if (!go || !go->activeInHierarchy()) return std::nullopt;
     return ShownNumber(go->GetComponent<platform::Text>());
   }
 
