@@ -190,8 +190,9 @@ class AutoplaySystem : public platform::RuntimeSystem {
     if (!started_) return;
     if (main->IsBattle()) {
       ReleaseStick();
+      // Taps land over the fight, above the joystick's half of the screen.
       if (frame_ % kTapInterval == 0)
-        Press({platform::Screen::width() * 0.5f, platform::Screen::height() * 0.35f});
+        Press({platform::Screen::width() * 0.5f, platform::Screen::height() * 0.6f});
       return;
     }
     Sail(main);
