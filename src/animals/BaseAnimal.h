@@ -168,6 +168,11 @@ class BaseAnimal : public BaseCreature {
   void AssignContactPoint();
   platform::Coroutine StopMoveRoutine(float time);
   platform::Coroutine ToggleColliderRoutine(bool isActive);
+  // One hit landing on this animal: delay, damage, smash or knockback, death.
+  platform::Coroutine HitRoutine(int damage, platform::Ref<BaseAnimal> attacker, bool isFullKB,
+                                 platform::Vector3 dir);
+  // The combat record's resistance for this animal's size (1 at S).
+  float SizeResistance() const;
 };
 
 }  // namespace game

@@ -11,6 +11,9 @@ class SkillBox : public platform::Component {
  public:
   platform::Ref<BaseAnimal> caster;
 
+  // An opposing animal coming to be inside the box while it is on takes a double,
+  // full-knockback hit.
+  void OnTriggerEnter(platform::Collider* other) override;
   void WriteState(platform::Json& out) const override;
 };
 

@@ -9,6 +9,7 @@
 #include "animals/FXManager.h"
 #include "camera/FollowCamera.h"
 #include "content/animals/AnimalTemplates.h"
+#include "content/animals/Projectiles.h"
 #include "content/data/DesignDataLoader.h"
 #include "content/fx/Effects.h"
 #include "content/islands/IslandTemplates.h"
@@ -55,6 +56,7 @@ void BuildProjectileTemplates(game::GoogleDataSync& data) {
   for (const auto& record : data.bulletDatas) {
     GameObject* root = Templates::Create(BulletTemplateName(record->bulletName));
     root->AddComponent<game::Bullet>()->bulletData = record;
+    BuildProjectileLook(root, record->bulletName);
   }
 }
 
@@ -142,9 +144,9 @@ void SetupGameContent(const platform::AppOptions&, std::shared_ptr<game::GoogleD
   SetUpCollisionLayers();
   BuildIslandTemplates();
   BuildMainIslandTemplate();
+  BuildEffectTemplates();  // projectiles take their hit effects from these
   BuildProjectileTemplates(*data);
   BuildAnimalTemplates(*data);
-  BuildEffectTemplates();
   ResolveDesignReferences(*data);
   SetShippedData(std::move(data));
   platform::SetSnapshotSection("levelData", game::LevelSnapshot);

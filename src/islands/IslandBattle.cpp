@@ -220,8 +220,9 @@ void IslandControl::OnAnimalDie(BaseAnimal* animal) {
   if (!animal) return;
   if (animal->type == BaseAnimal::Type::Enemy) {
     std::vector<Ref<BaseAnimal>>* opponents = enemies();
-    if (!opponents) return;
-    Erase(*opponents, animal);
+    // An animal that is not (or no longer) an opponent ends nothing: a second report of one
+    // death, or a death elsewhere after the battle, must not start a second after-battle.
+    if (!opponents || !Erase(*opponents, animal)) return;
     if (!opponents->empty()) {
       Retarget();
       return;
@@ -233,7 +234,7 @@ void IslandControl::OnAnimalDie(BaseAnimal* animal) {
     battleEndCoroutine = StartCoroutine(BattleEndWin());
     isWon = true;
   } else if (animal->type == BaseAnimal::Type::Ally) {
-    Erase(animals, animal);
+    if (!Erase(animals, animal)) return;
     if (!animals.empty()) {
       Retarget();
       return;

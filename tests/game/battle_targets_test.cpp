@@ -67,6 +67,11 @@ TEST(BattleTargetsTest, AnEnemyDeathRetargetsAndTheLastEndsTheBattleOnce) {
   b.Step(0.05f);
   EXPECT_EQ(b.RewardChests().size(), 1u) << "one after-battle sequence per battle";
   EXPECT_FALSE(b.main->followCamera->isBattleZoom);
+
+  // A second report of a death already counted starts nothing, even once the guard is down.
+  b.main->isWon = false;
+  b.main->OnAnimalDie(first);
+  EXPECT_FALSE(b.main->isWon);
 }
 
 TEST(BattleTargetsTest, TheLastAllyDeathShowsTheLosePanelWithTheReviveOffer) {
