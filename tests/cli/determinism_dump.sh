@@ -14,7 +14,7 @@ cat >"$work/fight.txt" <<SCRIPT
 0.5 click MainCanvas/startButton
 1 axis 0.1 -1
 7 axis 0 0
-9 quit
+14 quit
 SCRIPT
 
 # run <name> <seed> <args...>: a fresh data folder each time, so saved progress plays no part.
