@@ -47,10 +47,11 @@ TEST(AutoplayPanelsTest, AWinPressesContinueAndEndsTheRunWon) {
   ASSERT_FALSE(platform::Application::quitRequested());
   ASSERT_TRUE(game::ResultPanels::Instance);
   game::ResultPanels::Instance->ShowWin();
-  platform::GameObject* canvas = platform::GameObject::Find("MainCanvas");
+  // Continue hides the level's canvas, and the next level's load may already have replaced it.
+  platform::Ref<platform::GameObject> canvas(platform::GameObject::Find("MainCanvas"));
   ASSERT_TRUE(canvas);
   run.game.Step(10);
-  EXPECT_FALSE(canvas->activeSelf()) << "continue was not pressed: the level is still on screen";
+  EXPECT_TRUE(!canvas || !canvas->activeSelf()) << "continue was not pressed: the level is still on screen";
   EXPECT_TRUE(platform::Application::quitRequested());
   const platform::Json r = run.Result();
   EXPECT_EQ(r.value("result", ""), "win") << r.dump();
