@@ -513,6 +513,13 @@ void BaseAnimal::WriteState(platform::Json& out) const {
   out["distance"] = distance;
   out["atkRange"] = atkRange;
   out["skillRoutine"] = skillRoutine.IsRunning() ? platform::Json("running") : platform::Json(nullptr);
+  out["_attackCooldown"] = _attackCooldown;
+  out["rDir"] = platform::Json::array({rDir.x, rDir.y, rDir.z});
+  // The skill is built once; it runs in battle, waits where it was stopped, or has ended.
+  out["Skill"] = !Skill ? platform::Json(nullptr)
+                 : Skill.IsDone() ? platform::Json("ended")
+                 : Skill.IsRunning() ? platform::Json("running")
+                                     : platform::Json("stopped");
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Types.h"
 #include "platform/physics/PhysicMaterial.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace platform {
 class Animator;
@@ -173,6 +174,12 @@ class BaseAnimal : public BaseCreature {
                                  platform::Vector3 dir);
   // The combat record's resistance for this animal's size (1 at S).
   float SizeResistance() const;
+  // The body's settings before a death throw released it; a respawn puts them back.
+  struct BodySettings {
+    bool saved = false, useGravity = false;
+    float drag = 0.0f;
+    platform::RigidbodyConstraints constraints{};
+  } _bodyBeforeThrow;
 };
 
 }  // namespace game

@@ -141,6 +141,8 @@ void BaseAnimal::TestDead(const Vector3& dir, float rate) {
   SetOn(_navObstacle, false);
   SetOn(_agent, false);
   if (_rigidBody) {
+    if (!_bodyBeforeThrow.saved)
+      _bodyBeforeThrow = {true, _rigidBody->useGravity(), _rigidBody->drag(), _rigidBody->constraints()};
     _rigidBody->isKinematic(false);
     _rigidBody->useGravity(true);
     _rigidBody->constraints(platform::RigidbodyConstraints::None);
@@ -161,6 +163,14 @@ void BaseAnimal::RespawnAlly(const Vector3& spawnPos) {
     SetAnimalTransform(copy);
   }
   ParseData();
+  // Back to the body it had before the throw, standing still.
+  if (_rigidBody && _bodyBeforeThrow.saved) {
+    _rigidBody->velocity(Vector3(0.0f));
+    _rigidBody->useGravity(_bodyBeforeThrow.useGravity);
+    _rigidBody->drag(_bodyBeforeThrow.drag);
+    _rigidBody->constraints(_bodyBeforeThrow.constraints);
+    _bodyBeforeThrow.saved = false;
+  }
   _state = State::Idling;
   SetOn(_agent, false);
   ShowEmote_Get(_emoteDuration);

@@ -244,7 +244,9 @@ TEST(CombatRespawn, ARespawnedAllyKeepsItsScaleWithBaseStatsAtFullHealth) {
   ASSERT_GT(d.enemy->maxHp, d.w.chicken->maxHp);
   d.enemy->creatureData->allyForm.target = animal_test::ModelTemplate();
   platform::GameObject* oldModel = d.enemy->_animalObject.get();
+  d.enemy->_rigidBody->drag(4.0f);
   d.enemy->Dead();
+  ASSERT_EQ(d.enemy->_rigidBody->drag(), 0.0f);
   d.enemy->RespawnAlly({3.0f, 0.0f, 0.0f});
   d.Step();
   EXPECT_NE(d.enemy->_animalObject.get(), oldModel);
@@ -256,6 +258,8 @@ TEST(CombatRespawn, ARespawnedAllyKeepsItsScaleWithBaseStatsAtFullHealth) {
   EXPECT_EQ(d.enemy->state(), BaseAnimal::State::Idling);
   EXPECT_TRUE(d.enemy->enabled());
   EXPECT_FALSE(d.enemy->_agent->enabled());
+  EXPECT_EQ(d.enemy->_rigidBody->drag(), 4.0f);  // the body the throw released is given back
+  EXPECT_FALSE(d.enemy->_rigidBody->useGravity());
 }
 
 }  // namespace

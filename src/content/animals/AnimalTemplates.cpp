@@ -104,8 +104,12 @@ void BuildAnimal(GameObject* root, game::BaseAnimal* animal) {
       .height = 1.2f * kAnimalModelScale, .carving = true, .carveOnlyStationary = true});
   obstacle->enabled(false);
   using C = platform::RigidbodyConstraints;
+  // Heavy enough and with enough drag that a knockback is a short slide and a strong one a
+  // throw across the island; held at its height, so pushes and ground contacts never lift it
+  // (a death throw frees it).
   root->AddComponent<platform::Rigidbody>(platform::RigidbodyDef{
-      .mass = 1.0f, .useGravity = false, .isKinematic = true, .constraints = C::FreezeRotationX | C::FreezeRotationZ});
+      .mass = 15.0f, .drag = 4.0f, .useGravity = false, .isKinematic = true,
+      .constraints = C::FreezeRotationX | C::FreezeRotationZ | C::FreezePositionY});
   TriggerBox(root, {0.0f, 0.5f, 0.0f}, Vector3{1.0f});
 
   GameObject* base = Child(root, "Base");

@@ -50,6 +50,7 @@ const char* HitEffectName(const std::string& bulletName) {
 }  // namespace
 
 void BuildProjectileLook(platform::GameObject* root, const std::string& bulletName) {
+  root->tag = "Projectile";
   platform::Transform* model = look::Pivot(root->transform(), "Model", Vector3{0.0f});
   if (bulletName == "Feather") FeatherLook(model);
   else if (bulletName == "Venom") VenomLook(model);

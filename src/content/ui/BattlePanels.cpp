@@ -86,9 +86,9 @@ game::ResultPanels* BuildResultPanels(Transform* canvas) {
                                    "Your herd was beaten", loseLine);
   results->_losePanel = lose->transform()->parent()->gameObject();
   results->loseText = loseLine;
-  results->reviveButton = CardButton(lose, "reviveButton", "REVIVE", palette::kButtonGreen, 280.0f);
+  results->reviveButton = CardButton(lose, "reviveButton", "REVIVE", palette::kButtonGreen, 240.0f);
   results->reviveButton->onClick.Bind(self, &game::ResultPanels::OnRevive);
-  results->retryButton = CardButton(lose, "retryButton", "RETRY", palette::kButtonOrange, 100.0f);
+  results->retryButton = CardButton(lose, "retryButton", "RETRY", palette::kButtonOrange, 60.0f);
   results->retryButton->onClick.Bind(self, &game::ResultPanels::OnRetry);
   return results;
 }
