@@ -141,7 +141,8 @@ class AutoplaySystem : public platform::RuntimeSystem {
 
   RunSummary Summary() const {
     RunSummary s = summary_;
-    if (auto* main = game::IslandControl::Instance.get()) {
+    // A decided level is summed up as it was decided, not as the next level's load left it.
+    if (auto* main = game::IslandControl::Instance.get(); main && !decided_) {
       s.animalCount = LiveAnimals(main);
       s.finalPower = ShownPower(main).value_or(main->islandPower);
     } else {
@@ -152,7 +153,7 @@ class AutoplaySystem : public platform::RuntimeSystem {
   }
 
   void SceneUnloading() override {
-    if (auto* main = game::IslandControl::Instance.get()) {
+    if (auto* main = game::IslandControl::Instance.get(); main && !decided_) {
       lastAnimals_ = LiveAnimals(main);
       lastPower_ = ShownPower(main).value_or(main->islandPower);
     }
@@ -161,6 +162,12 @@ class AutoplaySystem : public platform::RuntimeSystem {
 
   void Input() override {
     ++frame_;
+    if (decided_) {
+      if (frame_ >= quitAt_) platform::Application::Quit();
+      if (pendingRelease_) platform::Input::QueuePointerUp(pointer_);
+      pendingRelease_ = false;
+      return;
+    }
     summary_.gameSeconds += platform::Time::deltaTime();
     game::IslandControl* main = game::IslandControl::Instance.get();
     Watch(main);
@@ -171,10 +178,6 @@ class AutoplaySystem : public platform::RuntimeSystem {
       return;
     }
     if (platform::Input::heldOverEvents() > 0) return;
-    if (quitAt_ >= 0) {
-      if (frame_ >= quitAt_) platform::Application::Quit();
-      return;
-    }
     if (summary_.gameSeconds >= kTimeLimit) {
       summary_.result = "timeout";
       Finish();
@@ -250,6 +253,11 @@ class AutoplaySystem : public platform::RuntimeSystem {
 
   void Finish() {
     ReleaseStick();
+    if (auto* main = game::IslandControl::Instance.get()) {
+      lastAnimals_ = LiveAnimals(main);
+      lastPower_ = ShownPower(main).value_or(main->islandPower);
+    }
+    decided_ = true;
     quitAt_ = frame_ + kQuitDelayFrames;
   }
 
@@ -324,6 +332,7 @@ class AutoplaySystem : public platform::RuntimeSystem {
   bool started_ = false;
   bool inBattle_ = false;
   bool revived_ = false;
+  bool decided_ = false;  // the level's outcome is in; only the last press and the quit remain
   int panelWait_ = 0;
   bool pendingRelease_ = false;
   Vector2 pointer_{0.0f};
