@@ -3,6 +3,7 @@
 #include <map>
 
 #include "content/GameScene.h"
+#include "content/bot/Autoplay.h"
 #include "content/look/IslandLooks.h"
 #include "content/showcase/Showcases.h"
 #include "platform/core/GameObject.h"
@@ -50,6 +51,7 @@ void RegisterScenes() {
   RegisterSetup("run options", [](const platform::AppOptions& o, std::string& e) {
     return showcase::InstallRunOptions(o, e) ? 0 : 2;
   });
+  RegisterSetup("autoplay", [](const platform::AppOptions& o, std::string& e) { return bot::InstallAutoplay(o, e) ? 0 : 2; });
   RegisterScene("gallery", showcase::BuildGallery);
   RegisterScene("layout", showcase::BuildLayout);
 }

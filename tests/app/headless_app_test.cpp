@@ -55,6 +55,9 @@ TEST(HeadlessAppTest, BadFlagsPrintUsageAndExitWithStatusTwo) {
                  Case{"--headless --level 33", "--level: 33 is not a level of the campaign (1..32)"},
 #endif
                  Case{"--headless --dump-state --frames 5", "--dump-state needs a file name"},
+                 Case{"--headless --result --autoplay", "--result needs a file name"},
+                 Case{"--headless --autoplay=yes", "--autoplay takes no value"},
+                 Case{"--headless --autoplay --showcase gallery", "--autoplay and --result play the game"},
                  Case{"--headless --data-dir /dev/null", "--data-dir: cannot use the folder \"/dev/null\": Not a directory"},
                  Case{"--headless --assets /nonexistent/assets", "--assets: \"/nonexistent/assets\" is not a folder"}}) {
     GameRun r = RunGame(c.args);
@@ -135,7 +138,7 @@ TEST(HeadlessAppTest, OptionParserAcceptsBothValueForms) {
 
 TEST(HeadlessAppTest, AValueStartingWithTwoDashesIsAMissingValue) {
   for (const char* flag : {"--frames", "--seed", "--level", "--size", "--data-dir", "--dump-state", "--script",
-                           "--screenshot", "--showcase", "--assets"}) {
+                           "--screenshot", "--showcase", "--assets", "--result"}) {
     platform::AppOptions o;
     auto r = platform::ParseAppOptions({flag, "--headless"}, o);
     EXPECT_FALSE(r.ok) << flag;
@@ -162,6 +165,8 @@ TEST(HeadlessAppTest, UnwritableOutputsAreRefusedBeforeTheFirstFrame) {
   for (const Case& c : {Case{many + " --dump-state " + (dir / "missing/state.json").string(),
                              "--dump-state \"" + (dir / "missing/state.json").string() + "\": folder \""},
                         Case{many + " --screenshot " + (dir / "folder").string(), "is a folder, not a file"},
+                        Case{many + " --autoplay --result " + (dir / "missing/r.json").string(),
+                             "--result \"" + (dir / "missing/r.json").string() + "\": folder \""},
                         Case{"--headless --data-dir " + (dir / "data").string() + " --script " + (dir / "script.txt").string(),
                              "script.txt:2: dump \""}}) {
     GameRun r = RunGame(c.args);

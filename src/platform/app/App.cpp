@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/app/Windowed.h"
 #include "platform/core/AssetFolder.h"
@@ -30,7 +32,8 @@ int ReportBadOption(const std::string& message) {
 // folder that is not there.
 bool CheckOutputs(const AppOptions& options) {
   std::string error;
-  for (auto [flag, path] : {std::pair{"--dump-state", &options.dumpState}, std::pair{"--screenshot", &options.screenshot}}) {
+  for (auto [flag, path] : {std::pair{"--dump-state", &options.dumpState}, std::pair{"--screenshot", &options.screenshot},
+                            std::pair{"--result", &options.result}}) {
     if (path->empty() || CheckOutputPath(*path, error)) continue;
     std::fprintf(stderr, "arkisles: %s %s: %s\n", flag, QuotedArgument(*path).c_str(), error.c_str());
     return false;
@@ -53,7 +56,32 @@ int UseAssetFolder(const AppOptions& options) {
   return 1;
 }
 
+std::vector<std::pair<std::string, RunEndWriter>>& RunEndWriters() {
+  static std::vector<std::pair<std::string, RunEndWriter>> writers;
+  return writers;
+}
+
 }  // namespace
+
+void SetRunEndWriter(const std::string& flag, RunEndWriter writer) {
+  for (auto& [f, w] : RunEndWriters())
+    if (f == flag) {
+      w = std::move(writer);
+      return;
+    }
+  RunEndWriters().emplace_back(flag, std::move(writer));
+}
+
+bool WriteRunEndFiles() {
+  bool ok = true;
+  for (auto& [flag, writer] : RunEndWriters()) {
+    std::string error;
+    if (!writer || writer(error)) continue;
+    std::fprintf(stderr, "arkisles: %s: %s\n", flag.c_str(), error.c_str());
+    ok = false;
+  }
+  return ok;
+}
 
 bool ScriptFailed() {
   Runtime* rt = Runtime::Current();
@@ -70,10 +98,12 @@ int RunHeadless(const AppOptions& options) {
   Runtime* rt = Runtime::Current();
   if (!rt) return 1;
   int frames = options.frames;
-  if (frames < 0) frames = options.script.empty() ? 1 : 10'000'000;
+  // A script or the bot ends the run itself.
+  if (frames < 0) frames = options.script.empty() && !options.autoplay ? 1 : 10'000'000;
   const float step = 1.0f / 60.0f;
   for (int i = 0; i < frames && !Application::quitRequested(); ++i) StepFrame(*rt, step);
   int status = FinishHeadlessRun(options);
+  if (!WriteRunEndFiles()) status = 1;
   if (!options.dumpState.empty()) {
     std::string error;
     if (!WriteSnapshot(options.dumpState, error)) {

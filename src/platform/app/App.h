@@ -28,4 +28,12 @@ void StepFrame(Runtime& runtime, float dt);
 // Whether the current runtime's script player had an action fail.
 bool ScriptFailed();
 
+// A file the run writes once after its last frame (the bot's `--result`), headless or windowed,
+// before the snapshot. The writer returns false with the reason in `error`; the run then exits 1
+// with "arkisles: FLAG: reason". Set by content at install; one per flag, kept until replaced.
+using RunEndWriter = std::function<bool(std::string& error)>;
+void SetRunEndWriter(const std::string& flag, RunEndWriter writer);
+// Runs the writers; false when one failed (each failure is printed).
+bool WriteRunEndFiles();
+
 }  // namespace platform

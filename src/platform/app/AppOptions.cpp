@@ -46,6 +46,8 @@ std::string AppUsage() {
          "  --size WxH            window size (default 540x960)\n"
          "  --assets DIR          folder of the shipped data and fonts (default: the build's\n"
          "                        assets folder, else assets/ beside the program)\n"
+         "  --autoplay            the bot plays the level through the player's controls\n"
+         "  --result FILE         write a JSON summary of the run (level, seed, result, ...)\n"
          "  --help                show this text\n";
 }
 
@@ -82,6 +84,9 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
     } else if (flag == "--headless") {
       if (!noValue()) return fail("--headless takes no value");
       out.headless = true;
+    } else if (flag == "--autoplay") {
+      if (!noValue()) return fail("--autoplay takes no value");
+      out.autoplay = true;
     } else if (flag == "--frames") {
       long long n = 0;
       if (!needValue(value)) return fail("--frames needs a number");
@@ -104,7 +109,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
       if (!ParseSize(value, out.width, out.height))
         return fail("--size: " + QuotedArgument(value) + " is not a window size like 540x960");
     } else if (flag == "--data-dir" || flag == "--dump-state" || flag == "--script" || flag == "--screenshot" ||
-               flag == "--showcase" || flag == "--assets") {
+               flag == "--showcase" || flag == "--assets" || flag == "--result") {
       const bool folder = flag == "--data-dir" || flag == "--assets";
       if (!needValue(value) || value.empty())
         return fail(flag + " needs " + (folder ? "a folder" : flag == "--showcase" ? "a scene name" : "a file name"));
@@ -114,6 +119,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
       if (flag == "--script") out.script = value;
       if (flag == "--screenshot") out.screenshot = value;
       if (flag == "--showcase") out.showcase = value;
+      if (flag == "--result") out.result = value;
     } else {
       return fail("unknown option " + QuotedArgument(args[i]));
     }

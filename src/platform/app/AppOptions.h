@@ -19,6 +19,8 @@ struct AppOptions {
   std::string showcase;             // name of a showcase scene instead of the game
   std::string assetDir;             // empty: the default asset folder (see AssetFolder.h)
   int width = 540, height = 960;    // window size in window units
+  bool autoplay = false;            // the bot plays the level
+  std::string result;               // JSON summary of the run, written at its end
 };
 
 struct ParseResult {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/app/App.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Snapshot.h"
@@ -157,6 +158,7 @@ int RunWindowed(const AppOptions& options, const InstallContent& install) {
       std::fprintf(stderr, "arkisles: --screenshot: %s\n", error.c_str());
       status = 1;
     }
+    if (!WriteRunEndFiles()) status = 1;
     if (!options.dumpState.empty() && !WriteSnapshot(options.dumpState, error)) {
       std::fprintf(stderr, "arkisles: --dump-state: %s\n", error.c_str());
       status = 1;
