@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "animals/BaseAnimal.h"
+#include "animals/BattleBoost.h"
 #include "animals/BreedingSystem.h"
 #include "animals/Bullet.h"
 #include "animals/FXManager.h"
@@ -17,9 +18,11 @@
 #include "content/look/Decorations.h"
 #include "content/look/Palette.h"
 #include "content/look/World.h"
+#include "content/ui/BoostButton.h"
 #include "content/ui/Hud.h"
 #include "generation/LevelGenerator.h"
 #include "generation/MapGenerator.h"
+#include "economy/UserData.h"
 #include "interface/UIManager.h"
 #include "islands/IslandControl.h"
 #include "islands/IslandPiece.h"
@@ -242,6 +245,8 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   hudDef.worldCamera = camera;
   const ui::Hud hud = ui::BuildHud(hudDef);
   mover->variableJoystick = hud.joystick;
+  GameObject::Create("UserData")->AddComponent<game::UserData>()->tmp_gold = hud.gold;
+  mainIsland->_battleBooster = ui::BuildBoostButton(hud.canvas->transform());
 
   settings->joystick = mover;
   settings->cam = follow;
