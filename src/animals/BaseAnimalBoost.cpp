@@ -26,6 +26,9 @@ void BaseAnimal::InitBooster() {
 }
 
 void BaseAnimal::CombatBoost(bool isActive) {
+  // One that joined the island after the battle started (a newborn) has nothing captured:
+  // it takes its own figures now rather than zeros.
+  if (preBoost_atkSpd == 0.0f && preBoost_atkDamage == 0.0f && preBoost_moveSpd == 0.0f) InitBooster();
   if (_boostAura) _boostAura->SetActive(isActive);
   if (_boostBuffFX) _boostBuffFX->SetActive(isActive);
   if (isActive) {

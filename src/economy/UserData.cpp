@@ -82,7 +82,7 @@ void UserData::WriteState(platform::Json& out) const {
   out["goldGain"] = goldGain;
   out["isUseDebugGold"] = isUseDebugGold;
   out["debugGold"] = debugGold;
-  out["goldRountine"] = goldRountine.IsRunning();
+  out["goldRountine"] = goldRountine.IsRunning() ? platform::Json("running") : platform::Json(nullptr);
   out["tmp_gold"] = platform::PathOf(tmp_gold.get());
   out["tempGold"] = tempGold;
   out["diffGold"] = diffGold;

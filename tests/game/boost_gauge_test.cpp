@@ -138,6 +138,13 @@ TEST(BoostGauge, EndBoosterSetsEveryAnimalBackAndHides) {
   EXPECT_EQ(b.animals[1]->attackDamage, 5.0f);
   EXPECT_EQ(b.animals[1]->attackSpeed, 1.2f);
   EXPECT_FALSE(b.animals[1]->_boostAura->activeSelf());
+  // A newborn that joined after the start keeps its own figures instead of nothing captured.
+  StillAnimal* late = island_test::AddAnimal(b.s.island->AnimalGroup.get(), {3, 0, 0}, 100, 6.0f);
+  late->attackSpeed = 1.0f;
+  b.s.island->AddAnimal(late);
+  b.booster->EndBooster();
+  EXPECT_EQ(late->attackDamage, 6.0f);
+  EXPECT_EQ(late->attackSpeed, 1.0f);
   // The next battle starts from an empty gauge.
   b.booster->StartBooster();
   b.s.rt.StepFrames(30);
