@@ -35,7 +35,7 @@ game::BattleBoost* BuildBoostButton(Transform* canvas) {
 
   // A press anywhere counts, on the button too; the button shows each one.
   Button* button = MakeButton(root->transform(), "_boostButton", "TAP!", palette::kButtonOrange);
-  button->gameObject()->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, kButtonSize * 0.5f},
+  button->gameObject()->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 0.0f},
                                                              {kButtonSize, kButtonSize});
   button->pressedScale = 1.0f;
   button->gameObject()->AddComponent<Animator>()->controller = PressController();
@@ -44,7 +44,7 @@ game::BattleBoost* BuildBoostButton(Transform* canvas) {
   Image* back = MakePanel(root->transform(), "BoostGauge", palette::kButtonGreen, kGaugeHeight * 0.5f);
   back->color = Color{0.0f, 0.0f, 0.0f, 0.35f};
   back->raycastTarget = false;
-  back->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -kGaugeHeight * 0.5f}, {kGaugeWidth, kGaugeHeight});
+  back->rectTransform()->Place({0.5f, 1.0f}, {0.0f, 0.0f}, {kGaugeWidth, kGaugeHeight});
   auto* fill = MakeRect(back->transform(), "BoostFill")->gameObject()->AddComponent<Image>();
   fill->color = palette::kGold;
   fill->type = Image::Type::Filled;
