@@ -12,6 +12,7 @@
 #include "content/animals/AnimalTemplates.h"
 #include "content/data/DesignDataLoader.h"
 #include "content/fx/Effects.h"
+#include "content/islands/Chests.h"
 #include "content/islands/IslandTemplates.h"
 #include "content/islands/MainIsland.h"
 #include "content/islands/Wander.h"
@@ -247,6 +248,7 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   mover->variableJoystick = hud.joystick;
   GameObject::Create("UserData")->AddComponent<game::UserData>()->tmp_gold = hud.gold;
   mainIsland->_battleBooster = ui::BuildBoostButton(hud.canvas->transform());
+  mainIsland->coinChestT = RewardChestTemplate();
 
   settings->joystick = mover;
   settings->cam = follow;
