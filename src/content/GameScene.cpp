@@ -10,6 +10,7 @@
 #include "animals/FXManager.h"
 #include "camera/FollowCamera.h"
 #include "content/animals/AnimalTemplates.h"
+#include "content/animals/BoostGlow.h"
 #include "content/data/DesignDataLoader.h"
 #include "content/fx/Effects.h"
 #include "content/islands/Chests.h"
@@ -147,6 +148,7 @@ void SetupGameContent(const platform::AppOptions&, std::shared_ptr<game::GoogleD
   BuildMainIslandTemplate();
   BuildProjectileTemplates(*data);
   BuildAnimalTemplates(*data);
+  AddBoostGlowToAnimalTemplates();
   BuildEffectTemplates();
   ResolveDesignReferences(*data);
   SetShippedData(std::move(data));
