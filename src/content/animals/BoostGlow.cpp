@@ -15,7 +15,7 @@ void AddBoostGlow(platform::GameObject* root) {
   using look::Shape;
   namespace p = look::palette;
   platform::Transform* aura =
-      look::Part(root->transform(), "BoostAura", Shape::Cylinder, p::kGold, {0.0f, 0.04f, 0.0f}, {2.2f, 0.04f, 2.2f});
+      look::Part(root->transform(), "BoostAura", Shape::Cylinder, p::kButtonOrange, {0.0f, 0.04f, 0.0f}, {2.2f, 0.04f, 2.2f});
   platform::Transform* buff = look::Pivot(root->transform(), "BoostBuff", {0.0f, 2.8f, 0.0f});
   look::Part(buff, "Arrow", Shape::Cone, p::kGold, {0.0f, 0.25f, 0.0f}, {0.5f, 0.4f, 0.5f});
   look::Part(buff, "Stem", Shape::Box, p::kGold, {0.0f, -0.1f, 0.0f}, {0.2f, 0.35f, 0.2f});

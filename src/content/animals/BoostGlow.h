@@ -1,5 +1,5 @@
 #pragma once
-// The glow a boosted animal wears: a gold ring at its feet (`_boostAura`) and a gold arrow over
+// The glow a boosted animal wears: an orange ring at its feet (it reads on the battle ground) (`_boostAura`) and a gold arrow over
 // its head (`_boostBuffFX`), both hidden until the tap boost switches on.
 namespace content {
 
