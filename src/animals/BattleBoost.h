@@ -1,6 +1,6 @@
 #pragma once
 // The player's tap boost during a battle: taps fill a gauge; above half of it the main
-// island's animals hit harder and move faster with a glow, and the gauge drains back.
+// island's animals hit harder (and less often) with a glow, and the gauge drains back.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -10,6 +10,8 @@ class Image;
 
 namespace game {
 
+class ButtonFeedback;
+
 class BattleBoost : public platform::Component {
  public:
   float _defaultTime = 1.0f;
@@ -18,13 +20,15 @@ class BattleBoost : public platform::Component {
   float _boostStep = 5.0f;
   float _reduceStep = 5.0f;
   bool _isBoostActive = false;
-  platform::Ref<platform::Component> _boostButton;  // the boost button's feedback
+  platform::Ref<ButtonFeedback> _boostButton;
   platform::Ref<platform::Image> _boostButtonFill;
   float _activateRange = 0.0f;
 
   void StartBooster();
   void EndBooster();
   void BoostToMax();
+  // Switches the boost on above the activate range and off once the gauge is empty.
+  void ActivateBooster();
 
   void Start() override;
   void Update() override;

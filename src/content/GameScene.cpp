@@ -4,14 +4,17 @@
 #include <utility>
 
 #include "animals/BaseAnimal.h"
+#include "animals/BattleBoost.h"
 #include "animals/BreedingSystem.h"
 #include "animals/Bullet.h"
 #include "animals/FXManager.h"
 #include "camera/FollowCamera.h"
 #include "content/animals/AnimalTemplates.h"
+#include "content/animals/BoostGlow.h"
 #include "content/animals/Projectiles.h"
 #include "content/data/DesignDataLoader.h"
 #include "content/fx/Effects.h"
+#include "content/islands/Chests.h"
 #include "content/islands/IslandTemplates.h"
 #include "content/islands/MainIsland.h"
 #include "content/islands/Wander.h"
@@ -19,9 +22,11 @@
 #include "content/look/Palette.h"
 #include "content/look/World.h"
 #include "content/ui/BattlePanels.h"
+#include "content/ui/BoostButton.h"
 #include "content/ui/Hud.h"
 #include "generation/LevelGenerator.h"
 #include "generation/MapGenerator.h"
+#include "economy/UserData.h"
 #include "interface/UIManager.h"
 #include "islands/IslandControl.h"
 #include "islands/IslandPiece.h"
@@ -147,6 +152,7 @@ void SetupGameContent(const platform::AppOptions&, std::shared_ptr<game::GoogleD
   BuildEffectTemplates();  // projectiles take their hit effects from these
   BuildProjectileTemplates(*data);
   BuildAnimalTemplates(*data);
+  AddBoostGlowToAnimalTemplates();
   ResolveDesignReferences(*data);
   SetShippedData(std::move(data));
   platform::SetSnapshotSection("levelData", game::LevelSnapshot);
@@ -245,6 +251,10 @@ platform::Camera* BuildGameSceneWithCamera(const platform::AppOptions& options) 
   hudDef.worldCamera = camera;
   const ui::Hud hud = ui::BuildHud(hudDef);
   mover->variableJoystick = hud.joystick;
+  GameObject::Create("UserData")->AddComponent<game::UserData>()->tmp_gold = hud.gold;
+  mainIsland->_battleBooster = ui::BuildBoostButton(hud.canvas->transform());
+  mainIsland->coinChestT = RewardChestTemplate();
+  // After the boost button, so the result cards cover it.
   ui::BuildBattlePanels(hud.canvas->transform());
 
   settings->joystick = mover;

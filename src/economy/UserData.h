@@ -18,7 +18,7 @@ class UserData : public platform::Component {
   static platform::Ref<UserData> Instance;  // every new store takes the slot
 
   std::string goldPrefs = "savedGold";
-  int _gold = 0;
+  mutable int _gold = 0;  // refreshed from the store on every read
   int goldGain = 0;
   bool isUseDebugGold = false;
   int debugGold = 0;
@@ -26,6 +26,7 @@ class UserData : public platform::Component {
   platform::Ref<platform::Text> tmp_gold;
   float tempGold = 0.0f;
   float diffGold = 0.0f;
+  float goldAnimateDuration = 1.0f;
 
   int gold() const;
   void gold(int value);
@@ -35,9 +36,15 @@ class UserData : public platform::Component {
   void SpendGold(int goldAmount);
   void Initialize() {}
 
+  // The figure the counter shows: during a count-up, the running figure.
+  void ShowGold(int value);
+
   void Awake() override;
   void OnDestroy() override;
   void WriteState(platform::Json& out) const override;
+
+ private:
+  platform::Coroutine CountUp();
 };
 
 }  // namespace game

@@ -18,8 +18,13 @@ class CoinChest : public platform::Component {
 
   void AutoCollectChest();
   platform::Coroutine OnAutoCollectChest();
+  void Start() override;
   void OnTriggerEnter(platform::Collider* other) override;
   void WriteState(platform::Json& out) const override;
+
+ private:
+  void Collect();
+  bool collected_ = false;  // a contact and the timed collection may land in one frame
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "content/islands/IslandTemplates.h"
 
+#include "content/islands/Chests.h"
 #include "content/islands/Fence.h"
 #include "content/islands/Wander.h"
 #include "content/look/IslandLooks.h"
@@ -120,7 +121,7 @@ void BuildIslandTemplates() {
   foodItem->tag = "Food";
   AddSpotVolume(foodItem, 1.5f);
   GameObject* coin = BuildIsland(kCoinChestTemplate, Type::Coin, "IslandPiece");
-  GameObject::Create("CoinChest", coin->transform());
+  BuildCoinChest(coin->transform());
   GameObject* enemy = BuildIsland(kEnemyIslandTemplate, Type::Enemy, "EnemyIsland");
   {
     auto* piece = enemy->GetComponent<game::IslandPiece>();
