@@ -385,6 +385,7 @@ void BaseAnimal::OnFallOff() {
   }
   SetEnabled(_boxCollider, false);
   _target = nullptr;
+  if (itsIsland && IslandControl::Instance) IslandControl::Instance->OnAnimalDie(this);
   if (smokeTrail) smokeTrail->SetActive(true);
   SetEnabled(_navObstacle, false);
   SetEnabled(_agent, false);

@@ -2,6 +2,8 @@
 // is room, a quarter second each, and the battle restarts against the same survivors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle_fixture.h"
 #include "generation/LevelGenerator.h"
 #include "interface/BattlePanels.h"
@@ -44,7 +46,10 @@ TEST(BattleReviveTest, TwoRewardAnimalsThenTheFallenWhileBelowCapacityThenTheBat
   for (auto* a : Living(b.main->animals)) EXPECT_FALSE(a->_target);
 
   b.Step(0.15f);  // 2.05 s
-  EXPECT_EQ(b.main->_reviveList, b.main->animals);
+  // The battle restarts with the revived herd (one may already have fallen off since).
+  EXPECT_GE(b.main->animals.size(), 5u);
+  for (const auto& a : b.main->animals)
+    EXPECT_NE(std::find(b.main->_reviveList.begin(), b.main->_reviveList.end(), a), b.main->_reviveList.end());
   for (auto* a : Living(b.main->animals)) {
     ASSERT_TRUE(a->_target);
     EXPECT_EQ(a->_target->itsIsland.get(), b.enemy);

@@ -231,6 +231,8 @@ TEST(SceneFlowStart, SteeringMovesTheIslandTheCameraFollowsAndTheIslandGrowsSmoo
   auto* main = IslandControl::Instance.get();
   ASSERT_NE(main, nullptr);
   main->_targetSize = 2.0f;
+  // Open water: an enemy island in the way would start a battle and the camera would frame both.
+  IslandManager::Instance->_enemyIslandGroup->SetActive(false);
   game.StepSeconds(1.0f);
   EXPECT_FLOAT_EQ(main->IslandScale, 1.0f) << "the pause holds the growth";
 
