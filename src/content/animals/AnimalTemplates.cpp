@@ -183,6 +183,9 @@ GameObject* BuildMeleeAnimalTemplate() {
   animal->contactPoint = contact->AddComponent<game::ContactPoint>();
   // The area strike reaches all around the animal and a little further ahead.
   GameObject* skill = Child(root, "SkillBox");
+  // A body of its own, so the strike's contacts reach the skill box and not the animal's
+  // own contact handlers (which would take them for bite contact).
+  skill->AddComponent<platform::Rigidbody>(platform::RigidbodyDef{.useGravity = false, .isKinematic = true});
   auto* box = TriggerBox(skill, {0.0f, 0.6f, 0.5f}, {4.0f, 1.6f, 5.0f});
   box->enabled(false);
   skill->AddComponent<game::SkillBox>()->caster = animal;
