@@ -1,5 +1,7 @@
 #include "animals/BattleBoost.h"
 
+#include <string>
+
 #include "animals/BaseAnimal.h"
 #include "interface/ButtonFeedback.h"
 #include "islands/IslandControl.h"
@@ -42,7 +44,8 @@ void BattleBoost::BoostToMax() { platform::Time::timeScale(_maxBoostTime); }
 
 void BattleBoost::Update() {
   const float dt = platform::Time::deltaTime();
-  if (platform::Input::GetMouseButtonDown(0) || platform::Input::GetKeyDown("A")) {
+  static const std::string kBoostKey = "A";  // made once: the key test runs every frame
+  if (platform::Input::GetMouseButtonDown(0) || platform::Input::GetKeyDown(kBoostKey)) {
     if (_boostButton) _boostButton->OnClick();
     if (_boostTime < _maxBoostTime) _boostTime += dt * _boostStep;
   }
